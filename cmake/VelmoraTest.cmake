@@ -1,0 +1,16 @@
+# velmora_add_test(name source... [UI]): one Qt Test executable registered with
+# CTest. UI tests link the widget library and run on the offscreen platform.
+function(velmora_add_test name)
+  cmake_parse_arguments(ARG "UI" "" "" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_UI)
+    target_link_libraries(${name} PRIVATE velmora_ui velmora_testsupport Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE velmora_core Qt6::Test)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 300)
+endfunction()

@@ -1,8 +1,19 @@
-// Program entry: the application object, the main window over the program
-// folder (the executable's folder), and the message loop.
-#include <QApplication>
+// Program entry: the application, the main window over the program folder
+// (the folder of the executable), and the message loop.
+#include "app/Tmainfrm.h"
+#include "app/VelmoraApplication.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    return 0;
+    VelmoraApplication app(argc, argv);
+    app.setApplicationName(QString::fromLatin1(Tmainfrm::kTitle));
+    app.setApplicationDisplayName(QString::fromLatin1(Tmainfrm::kTitle));
+    const QString programDir = QCoreApplication::applicationDirPath();
+    app.setErrorLog(programDir + QStringLiteral("/errors.log"));
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    auto *window = new Tmainfrm(programDir, arguments);
+    window->show();
+    const int code = app.exec();
+    delete window; // the destroy steps run after every way of ending
+    return code;
 }

@@ -1,0 +1,86 @@
+// Command-line driver that runs the search engines over real files, so that
+// run.sh can time them against perl, grep and sed.
+#include "search/SearchInFiles.h"
+#include "search/TemplateSearch.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// The whole file as the editor's text, for a replace-all in one step.
+class FileDocument : public Search::TemplateDocument
+{
+public:
+    explicit FileDocument(QString text) : m_text(std::move(text)) {}
+    QString text() const override { return m_text; }
+    qsizetype caretOffset() const override { return 0; }
+    void select(qsizetype, qsizetype) override {}
+    void replace(qsizetype start, qsizetype end, const QString &text) override
+    {
+        m_text.replace(start, end - start, text);
+    }
+    const QString &content() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+int templateReplace(const QStringList &args)
+{
+    QFile in(args.at(0));
+    if (!in.open(QIODevice::ReadOnly))
+        return 2;
+    FileDocument document(QString::fromUtf8(in.readAll()));
+    const Search::TemplateOutcome outcome =
+        Search::templateSearch(document, {args.at(1), args.at(2), false, true, true}, {});
+    QFile out(args.at(3));
+    if (!out.open(QIODevice::WriteOnly))
+        return 2;
+    out.write(document.content().toUtf8());
+    std::fprintf(stderr, "%d replacements\n", outcome.replaced);
+    return 0;
+}
+
+int searchText(const QStringList &args)
+{
+    const Search::FileCollection collection = Search::collectFiles(args.at(0), QStringLiteral("*"));
+    const Search::TextSearchResult result = Search::searchTextInFiles(collection.files, args.at(1));
+    QTextStream out(stdout);
+    for (const QString &file : result.foundFiles)
+        out << file << '\n';
+    return 0;
+}
+
+int replaceText(const QStringList &args)
+{
+    const Search::FileCollection collection = Search::collectFiles(args.at(0), args.at(1));
+    const Search::FileReplaceResult result = Search::replaceTextInFiles(collection.files, args.at(2), args.at(3));
+    std::fprintf(stderr, "%d files changed\n", result.changedFiles);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // No application object: the engines need none, and it would only add
+    // start-up time to every timed run.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (command == QLatin1String("template-replace") && args.size() == 4)
+        return templateReplace(args);
+    if (command == QLatin1String("search-text") && args.size() == 2)
+        return searchText(args);
+    if (command == QLatin1String("replace-text") && args.size() == 4)
+        return replaceText(args);
+    std::fprintf(stderr,
+                 "usage: bench_search template-replace FILE PATTERN REPLACEMENT OUT\n"
+                 "       bench_search search-text FOLDER TEXT\n"
+                 "       bench_search replace-text FOLDER MASK OLD NEW\n");
+    return 1;
+}

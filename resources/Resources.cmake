@@ -1,0 +1,18 @@
+# Compiled-in resources of the windows: the tool-bar and menu icons.
+include_guard(GLOBAL)
+
+# qt_add_resources on the target, not the .qrc in target_sources: velmora_ui is a
+# static library, and the linker would drop a resource object nothing refers to.
+# The file list is read from icons.qrc so that file stays the one list of icons.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/icons/icons.qrc velmora_icon_lines REGEX "<file>")
+set(velmora_icon_files)
+foreach(line IN LISTS velmora_icon_lines)
+  string(REGEX REPLACE ".*<file>(.*)</file>.*" "\\1" icon "${line}")
+  list(APPEND velmora_icon_files ${CMAKE_CURRENT_LIST_DIR}/icons/${icon})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/icons/icons.qrc)
+
+qt_add_resources(velmora_ui velmora_icons
+  PREFIX "/icons"
+  BASE ${CMAKE_CURRENT_LIST_DIR}/icons
+  FILES ${velmora_icon_files})

@@ -1,0 +1,17 @@
+// The list of command modules and the start-up steps they contribute.
+#include "CommandModules.h"
+
+#include "DocumentCommands.h"
+#include "DocumentFiles.h"
+#include "ShellCommands.h"
+#include "Tmainfrm.h"
+
+void registerCommandModules(Tmainfrm &main) {
+    registerShellCommands(main);
+    registerDocumentCommands(main);
+}
+
+void runStartupSteps(Tmainfrm &main) {
+    buildHighlighterFilter(main);
+    main.files().history().RebuildHistoryMenu();
+}

@@ -1,0 +1,137 @@
+// Document commands and their enabling rules.
+#include "DocumentCommands.h"
+
+#include "DocTabs.h"
+#include "DocumentFiles.h"
+#include "Editor.h"
+#include "TEditFrm.h"
+#include "Tmainfrm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMimeData>
+
+namespace {
+
+// Whether the clipboard holds text, kept up to date from its change signal:
+// asking the clipboard owner at every idle moment would cost a round trip.
+class ClipboardWatch : public QObject {
+public:
+    explicit ClipboardWatch(QObject *parent) : QObject(parent) {
+        QClipboard *cb = QApplication::clipboard();
+        connect(cb, &QClipboard::dataChanged, this, &ClipboardWatch::refresh);
+        refresh();
+    }
+    bool hasText() const { return m_hasText; }
+
+private:
+    bool m_hasText = false;
+    void refresh() {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        m_hasText = data && data->hasText();
+    }
+};
+
+void enableWithDocument(Tmainfrm &main, QAction &a) { a.setEnabled(main.activeDocument() != nullptr); }
+
+void closeWindows(Tmainfrm &main, const QList<TEditFrm *> &windows) {
+    if (!main.confirmUnsavedDocuments(windows)) return;
+    for (TEditFrm *w : windows) w->close();
+}
+
+// Dos, Unix, Mac: rewrite the breaks of the whole text and take that form
+// for the next save.
+void convertLineBreaks(Tmainfrm &main, LineBreak form) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc) return;
+    QString text = doc->Edit->wholeText();
+    switch (form) {
+    case LineBreak::CrLf:
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        break;
+    case LineBreak::Lf: text.replace(QLatin1String("\r\n"), QLatin1String("\n")); break;
+    case LineBreak::Cr: text.replace(QLatin1String("\r\n"), QLatin1String("\r")); break;
+    }
+    doc->Edit->replaceWholeText(text);
+    Editor::FileFormat format = doc->Edit->fileFormat();
+    format.lineBreak = form;
+    doc->Edit->setFileFormat(format);
+}
+
+void saveAll(Tmainfrm &main) {
+    DocTabs *tabs = main.docs();
+    const int remembered = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        main.actions().runHandler(QStringLiteral("actSave"));
+    }
+    tabs->setCurrentIndex(remembered);
+}
+
+} // namespace
+
+void registerDocumentCommands(Tmainfrm &main) {
+    ActionList &actions = main.actions();
+    DocumentFiles &files = main.files();
+    auto *clipboard = new ClipboardWatch(&main);
+    const QString file = QStringLiteral("File");
+
+    actions.add({.name = QStringLiteral("actNew"), .caption = QObject::tr("&New"), .hint = QObject::tr("Create new"),
+                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N),
+                 .execute = [&main] { main.NewDocumentWindow(QString()); },
+                 .icon = QStringLiteral(":/icons/actNew.svg")});
+    actions.add({.name = QStringLiteral("actNewCB"), .caption = QObject::tr("New From Clipboard"),
+                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+                 .execute = [&main] { main.NewDocumentWindow(QString())->Edit->paste(); },
+                 .update = [clipboard](QAction &a) { a.setEnabled(clipboard->hasText()); }});
+    actions.add({.name = QStringLiteral("actOpen"), .caption = QObject::tr("&Open"), .hint = QObject::tr("Open"),
+                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+                 .execute = [&main, &files] {
+                     files.dlgFileOpen.filterIndex = 32;
+                     const auto name = main.dialogs().openFile(&main, files.dlgFileOpen);
+                     if (!name) return;
+                     main.NewDocumentWindow(*name);
+                     files.loadFile(*name);
+                 },
+                 .icon = QStringLiteral(":/icons/actOpen.svg")});
+    actions.add({.name = QStringLiteral("actSave"), .caption = QObject::tr("&Save"), .hint = QObject::tr("Save"),
+                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+                 .execute = [&main, &files] {
+                     if (TEditFrm *doc = main.activeDocument()) files.saveDocument(doc);
+                 },
+                 .update = [&main](QAction &a) {
+                     if (TEditFrm *doc = main.activeDocument()) a.setEnabled(doc->Edit->modified());
+                 },
+                 .icon = QStringLiteral(":/icons/actSave.svg")});
+    actions.add({.name = QStringLiteral("actSaveAs"), .caption = QObject::tr("Save &As..."), .category = file,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
+                 .execute = [&main, &files] {
+                     if (TEditFrm *doc = main.activeDocument()) files.saveAs(doc);
+                 },
+                 .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+    actions.add({.name = QStringLiteral("actSaveAll"), .caption = QObject::tr("Save A&ll"), .category = file,
+                 .execute = [&main] { saveAll(main); }, .icon = QStringLiteral(":/icons/actSaveAll.svg")});
+
+    const QString win = QStringLiteral("Win");
+    actions.add({.name = QStringLiteral("actCloseCurWin"), .caption = QObject::tr("Close Current Window"),
+                 .category = win, .execute = [&main] {
+                     if (TEditFrm *doc = main.activeDocument()) closeWindows(main, {doc});
+                 }});
+    actions.add({.name = QStringLiteral("actCloseAll"), .caption = QObject::tr("Close All"), .category = win,
+                 .shortcut = QKeySequence(Qt::Key_F7),
+                 .execute = [&main] { closeWindows(main, main.documents()); },
+                 .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+
+    const QString format = QStringLiteral("Format");
+    const std::pair<const char *, LineBreak> forms[] = {
+        {"Dos", LineBreak::CrLf}, {"Unix", LineBreak::Lf}, {"Mac", LineBreak::Cr}};
+    for (auto [caption, form] : forms) {
+        actions.add({.name = QStringLiteral("act") + QLatin1String(caption), .caption = QString::fromLatin1(caption),
+                     .category = format, .execute = [&main, form] { convertLineBreaks(main, form); },
+                     .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+    }
+}

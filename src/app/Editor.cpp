@@ -1,0 +1,535 @@
+// The editor control: text model, caret, selection, undo, bookmarks, settings
+// and the keys the document window handles itself.
+#include "Editor.h"
+
+#include "ColorMapping.h"
+
+#include <Qsci/qscilexer.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QToolTip>
+#include <stdexcept>
+
+namespace {
+
+// Lines of a string split at CR LF, CR or LF, joined again by "\n".
+QString normaliseBreaks(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+constexpr int kBookmarkMargin = 1;
+constexpr int kLineNumberMargin = 0;
+
+} // namespace
+
+Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
+    m_bookmarkHandle.fill(-1);
+    setUtf8(true);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    setTabWidth(8);
+    setAutoIndent(true);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
+    setBackspaceUnindents(true);
+    setCaretLineVisible(true);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginWidth(kBookmarkMargin, 16);
+    setMarginSensitivity(kBookmarkMargin, false);
+    setMarginType(kLineNumberMargin, NumberMargin);
+    defineBookmarkGlyphs();
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (m_undoLocks > 0) m_changedWhileLocked = true;
+    });
+    applySettings(m_settings);
+}
+
+// ---- text -------------------------------------------------------------
+
+void Editor::setRawUtf8(const QByteArray &utf8) {
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
+}
+
+void Editor::resetAfterLoad(bool wasModified) {
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    m_stickyModified = wasModified;
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+}
+
+void Editor::replaceWholeText(const QString &text) {
+    const int nul = text.indexOf(QChar(0));
+    QString t = normaliseBreaks(nul >= 0 ? text.left(nul) : text);
+    if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    loadText(t);
+}
+
+void Editor::loadText(const QString &textWithLf) {
+    const bool wasModified = modified();
+    setRawUtf8(textWithLf.toUtf8());
+    resetAfterLoad(wasModified);
+}
+
+QString Editor::textWithLf() const {
+    const auto len = SendScintilla(SCI_GETLENGTH);
+    const auto *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(ptr, len);
+}
+
+QString Editor::wholeText() const {
+    return textWithLf().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+bool Editor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
+
+qint64 Editor::lineStartIndex(int line) const {
+    return SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+}
+
+qint64 Editor::textLength() const {
+    const int lines = lineCount();
+    return lineStartIndex(lines) + (lines - 1);
+}
+
+int Editor::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
+
+QString Editor::lineAt(int index) const {
+    QString l = text(index);
+    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return l;
+}
+
+void Editor::setLineAt(int index, const QString &text) {
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(index));
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    const QByteArray utf8 = normaliseBreaks(text).toUtf8();
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+}
+
+void Editor::addLine(const QString &text) {
+    QByteArray utf8 = normaliseBreaks(text).toUtf8();
+    if (SendScintilla(SCI_GETLENGTH) > 0 || lineCount() > 1) utf8.prepend('\n');
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+}
+
+FileText Editor::fileText() const {
+    return FileText{textWithLf(), m_format.encoding, m_format.lineBreak, m_format.endsWithBreak};
+}
+
+void Editor::readLinesFromFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
+                                     .arg(path, f.errorString()).toStdString());
+    FileText file = decodeFile(f.readAll(), false);
+    // A break at the very end stands for an empty last line here.
+    if (file.endsWithBreak) file.text += QLatin1Char('\n');
+    m_format = FileFormat{file.encoding, file.lineBreak, false};
+    loadText(file.text);
+}
+
+bool Editor::writeLinesToFile(const QString &path) const {
+    bool fellBack = false;
+    const QByteArray bytes = encodeFile(fileText(), &fellBack);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(path, f.errorString()).toStdString());
+    return !fellBack;
+}
+
+// ---- offsets, caret, selection ------------------------------------------
+
+qint64 Editor::offsetOfPosition(qint64 pos) const {
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long inLine = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(pos));
+    return lineStartIndex(line) + line + inLine;
+}
+
+qint64 Editor::positionOfOffset(qint64 offset) const {
+    // The last line whose start offset (index plus one extra per break) is <= offset.
+    int lo = 0, hi = lineCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (lineStartIndex(mid) + mid <= offset) lo = mid; else hi = mid - 1;
+    }
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lo));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lo));
+    const qint64 inLine = std::max<qint64>(0, offset - (lineStartIndex(lo) + lo));
+    const long pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(inLine));
+    return (pos <= 0 && inLine > 0) || pos > lineEnd ? lineEnd : pos;
+}
+
+int Editor::caretLine() const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)))) + 1;
+}
+
+int Editor::caretColumn() const {
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(caretLine() - 1));
+    const long units = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), pos);
+    const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
+    return int(units + virt) + 1;
+}
+
+void Editor::setCaret(int line, int column) {
+    line = std::clamp(line, 1, lineCount());
+    column = std::max(column, 1);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+    const long lineUnits = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), lineEnd);
+    long pos = lineEnd, virt = 0;
+    if (column - 1 <= lineUnits)
+        pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(column - 1));
+    else
+        virt = column - 1 - lineUnits;
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+    if (virt > 0) {
+        SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, virt);
+        SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, virt);
+    }
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void Editor::setCaretLine(int line) { setCaret(line, caretColumn()); }
+void Editor::setCaretColumn(int column) { setCaret(caretLine(), column); }
+
+QString Editor::selectedTextCrLf() const {
+    return selectedText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void Editor::replaceSelection(const QString &text) {
+    const QByteArray utf8 = normaliseBreaks(text).toUtf8();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    if (SendScintilla(SCI_GETSELECTIONEMPTY) == 0) SendScintilla(SCI_REPLACESEL, 0UL, "");
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), utf8.constData());
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos + utf8.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+qint64 Editor::selectionStartOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONSTART)); }
+qint64 Editor::selectionEndOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONEND)); }
+
+qint64 Editor::selectionLength() const {
+    if (SendScintilla(SCI_GETSELECTIONEMPTY)) return 0;
+    if (selMode() == SelMode::Column) return selectedTextCrLf().size();
+    return selectionEndOffset() - selectionStartOffset();
+}
+
+void Editor::setSelectionOffsets(qint64 start, qint64 end) {
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(positionOfOffset(start)), static_cast<long>(positionOfOffset(end)));
+}
+
+void Editor::clearSelection() {
+    if (!SendScintilla(SCI_GETSELECTIONEMPTY)) SendScintilla(SCI_CLEAR);
+}
+
+void Editor::clearAll() {
+    setRawUtf8(QByteArray());
+    for (int n = 0; n < 10; ++n) clearBookmark(n);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setModifiedFlag(false);
+}
+
+void Editor::setSelMode(SelMode mode) {
+    const unsigned long m = mode == SelMode::Line ? SC_SEL_LINES
+                          : mode == SelMode::Column ? SC_SEL_RECTANGLE : SC_SEL_STREAM;
+    SendScintilla(SCI_SETSELECTIONMODE, m);
+}
+
+Editor::SelMode Editor::selMode() const {
+    switch (SendScintilla(SCI_GETSELECTIONMODE)) {
+    case SC_SEL_LINES: return SelMode::Line;
+    case SC_SEL_RECTANGLE: case SC_SEL_THIN: return SelMode::Column;
+    default: return SelMode::Normal;
+    }
+}
+
+int Editor::lineHeight() const { return textHeight(0); }
+
+QString Editor::wordAt(int line, int column) const {
+    return wordAtLineIndex(line - 1, column - 1);
+}
+
+// ---- undo and modified flag ----------------------------------------------
+
+bool Editor::canPaste() const {
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return !isReadOnly() && data && data->hasText();
+}
+
+bool Editor::canUndoEdit() const { return !isReadOnly() && isUndoAvailable(); }
+bool Editor::canRedoEdit() const { return !isReadOnly() && isRedoAvailable(); }
+void Editor::clearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+
+void Editor::lockUndo() {
+    if (m_undoLocks++ == 0) {
+        m_changedWhileLocked = false;
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    }
+}
+
+void Editor::unlockUndo() {
+    if (m_undoLocks == 0 || --m_undoLocks > 0) return;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    // Steps recorded before the lock no longer match the text: undoing them
+    // would corrupt it, so the history goes.
+    if (m_changedWhileLocked) {
+        const bool wasModified = modified();
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        m_stickyModified = wasModified;
+    }
+}
+
+bool Editor::modified() const { return m_stickyModified || SendScintilla(SCI_GETMODIFY); }
+
+void Editor::setModifiedFlag(bool modified) {
+    m_stickyModified = modified;
+    if (!modified) SendScintilla(SCI_SETSAVEPOINT);
+}
+
+// ---- highlighter and settings -------------------------------------------
+
+void Editor::setHighlighter(QsciLexer *lex) {
+    if (lex == lexer()) return;
+    setLexer(lex);
+    if (!lex) {
+        // Without a lexer the text loses the colours of the previous one.
+        SendScintilla(SCI_SETLEXER, SCLEX_NULL);
+        SendScintilla(SCI_CLEARDOCUMENTSTYLE);
+    }
+    applyStyles();
+}
+
+void Editor::applySettings(const Settings &s) {
+    m_settings = s;
+    setReadOnly(s.readOnly);
+    setWrapMode(s.wordWrap ? WrapWord : WrapNone);
+    SendScintilla(SCI_SETEXTRAASCENT, static_cast<unsigned long>(s.lineSpace / 2));
+    SendScintilla(SCI_SETEXTRADESCENT, static_cast<unsigned long>(s.lineSpace - s.lineSpace / 2));
+    setCaretLineBackgroundColor(toQColor(s.activeLineColor));
+    setSelectionBackgroundColor(toQColor(s.selColor));
+    setSelectionForegroundColor(toQColor(s.selTextColor));
+    setEdgeMode(s.rightEdge > 0 ? EdgeLine : EdgeNone);
+    setEdgeColumn(s.rightEdge);
+    setIndentationsUseTabs(!s.tabsToSpaces);
+    setWhitespaceVisibility(s.showSpecialChars ? WsVisible : WsInvisible);
+    setEolVisibility(s.showSpecialChars);
+    applyStyles();
+}
+
+Editor::Settings Editor::currentSettings() const {
+    Settings s = m_settings;
+    s.readOnly = isReadOnly();
+    s.wordWrap = wrapMode() != WrapNone;
+    return s;
+}
+
+void Editor::setWordWrap(bool on) {
+    m_settings.wordWrap = on;
+    setWrapMode(on ? WrapWord : WrapNone);
+}
+
+void Editor::setEditorFont(const FontValue &font) {
+    m_settings.font = font;
+    applyStyles();
+}
+
+void Editor::setGutterFont(const FontValue &font) {
+    m_settings.gutterFont = font;
+    applyStyles();
+}
+
+void Editor::applyStyles() {
+    const QFont font = toQFont(m_settings.font);
+    const QColor paper = toQColor(m_settings.color);
+    const QColor ink = toQColor(m_settings.font.color);
+    if (QsciLexer *lex = lexer()) {
+        // The lexer is shared: its colours stay, the font and background are
+        // this editor's.
+        const QByteArray family = font.family().toUtf8();
+        for (int style = 0; style <= STYLE_MAX; ++style) {
+            if (style >= STYLE_DEFAULT && style <= STYLE_LASTPREDEFINED && style != STYLE_DEFAULT) continue;
+            SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(style), family.constData());
+            SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(style), static_cast<long>(font.pointSize()));
+            if (lex->paper(style) == lex->defaultPaper())
+                SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(style), paper);
+        }
+    } else {
+        SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), font.family().toUtf8().constData());
+        SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(font.pointSize()));
+        SendScintilla(SCI_STYLESETBOLD, static_cast<unsigned long>(STYLE_DEFAULT), font.bold());
+        SendScintilla(SCI_STYLESETITALIC, static_cast<unsigned long>(STYLE_DEFAULT), font.italic());
+        SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), paper);
+        SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), ink);
+        SendScintilla(SCI_STYLECLEARALL);
+    }
+    setMarginsFont(toQFont(m_settings.gutterFont));
+    setMarginsBackgroundColor(toQColor(m_settings.gutterColor));
+    setMarginsForegroundColor(toQColor(m_settings.gutterFont.color));
+    setFoldMarginColors(toQColor(m_settings.gutterColor), toQColor(m_settings.gutterColor));
+    const int digits = QString::number(std::max(lineCount(), 999)).size() + 1;
+    setMarginWidth(kLineNumberMargin, m_settings.lineNumbers ? QString(digits, QLatin1Char('9')) : QString());
+    if (!m_settings.lineNumbers) setMarginWidth(kLineNumberMargin, 0);
+    setCaretForegroundColor(ink);
+}
+
+// ---- bookmarks ----------------------------------------------------------
+
+void Editor::defineBookmarkGlyphs() {
+    for (int n = 0; n < 10; ++n) {
+        QPixmap glyph(12, 12);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(0x1F, 0x4E, 0x9A));
+        p.setBrush(QColor(0x5B, 0x8D, 0xD9));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 11, 11), 2, 2);
+        QFont f = p.font();
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(glyph.rect(), Qt::AlignCenter, QString::number(n));
+        p.end();
+        markerDefine(glyph, n);
+    }
+    setMarginMarkerMask(kBookmarkMargin, 0x3FF);
+}
+
+void Editor::setBookmark(int n, int line, int column) {
+    if (n < 0 || n > 9) return;
+    clearBookmark(n);
+    m_bookmarkHandle[n] = markerAdd(line - 1, n);
+    m_bookmarkColumn[n] = column;
+}
+
+bool Editor::bookmark(int n, int *line, int *column) const {
+    if (n < 0 || n > 9 || m_bookmarkHandle[n] < 0) return false;
+    const int l = markerLine(m_bookmarkHandle[n]);
+    if (l < 0) return false;
+    if (line) *line = l + 1;
+    if (column) *column = m_bookmarkColumn[n];
+    return true;
+}
+
+void Editor::clearBookmark(int n) {
+    if (n < 0 || n > 9 || m_bookmarkHandle[n] < 0) return;
+    markerDeleteHandle(m_bookmarkHandle[n]);
+    m_bookmarkHandle[n] = -1;
+}
+
+void Editor::gotoBookmark(int n) {
+    int line = 0, column = 0;
+    if (bookmark(n, &line, &column)) setCaret(line, column);
+}
+
+// ---- keys and mouse -------------------------------------------------------
+
+bool Editor::event(QEvent *e) {
+    if (e->type() == QEvent::ShortcutOverride && m_isCommandShortcut) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (m_isCommandShortcut(QKeySequence(ke->keyCombination()))) {
+            e->ignore(); // the command's shortcut wins over the editor's binding
+            return false;
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
+void Editor::quoteSelection() {
+    replaceSelection(QLatin1Char('"') + selectedText() + QLatin1Char('"'));
+}
+
+void Editor::trimLineEnd(int line) {
+    const QString l = lineAt(line);
+    int keep = l.size();
+    while (keep > 0 && (l[keep - 1] == QLatin1Char(' ') || l[keep - 1] == QLatin1Char('\t'))) --keep;
+    if (keep == l.size()) return;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long from = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), static_cast<long>(keep));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (caret < end) return; // only blanks behind the caret are trimmed
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(from), end - from);
+}
+
+// Tab stops under the starts of the words of the nearest non-empty line above.
+void Editor::insertSmartTab() {
+    const int line = caretLine() - 1, col = caretColumn() - 1;
+    for (int above = line - 1; above >= 0; --above) {
+        const QString l = lineAt(above);
+        if (l.trimmed().isEmpty()) continue;
+        int i = col;
+        while (i < l.size() && !l[i].isSpace()) ++i;
+        while (i < l.size() && l[i].isSpace()) ++i;
+        if (i > col && i < l.size()) {
+            replaceSelection(QString(i - col, QLatin1Char(' ')));
+            return;
+        }
+        break;
+    }
+    SendScintilla(SCI_TAB);
+}
+
+void Editor::keyPressEvent(QKeyEvent *e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    if (key == Qt::Key_F1) { e->ignore(); return; }
+    if (key == Qt::Key_F10 && mods == Qt::NoModifier) { quoteSelection(); return; }
+    if (mods == Qt::ControlModifier && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        setCaretColumn(1);
+        gotoBookmark(key - Qt::Key_0);
+        return;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_J) {
+        autoCompleteFromAll();
+        return;
+    }
+    if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
+        if (!m_settings.wantTabs) { e->ignore(); focusNextChild(); return; }
+        if (m_settings.smartTabs && !isReadOnly() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
+            insertSmartTab();
+            return;
+        }
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!m_settings.wantReturns) { e->ignore(); return; }
+        if (m_settings.trimTrailingSpaces && !isReadOnly()) trimLineEnd(caretLine() - 1);
+    }
+    QsciScintilla::keyPressEvent(e);
+}
+
+void Editor::mousePressEvent(QMouseEvent *e) {
+    QsciScintilla::mousePressEvent(e);
+    emit mousePressedOrReleased();
+}
+
+void Editor::mouseReleaseEvent(QMouseEvent *e) {
+    QsciScintilla::mouseReleaseEvent(e);
+    emit mousePressedOrReleased();
+}
+
+void Editor::showScrollHint() {
+    if (!m_settings.showScrollHint) return;
+    const int first = firstVisibleLine() + 1;
+    const int last = first + int(SendScintilla(SCI_LINESONSCREEN)) - 1;
+    QToolTip::showText(QCursor::pos(), tr("Lines %1 - %2").arg(first).arg(std::min(last, lineCount())), this);
+}

@@ -1,0 +1,172 @@
+// The editor control of a document window: a QScintilla editor offering the
+// operations the commands rely on, in their units (lines without break
+// characters, CR LF between lines in whole-text strings, 1-based caret line and
+// column, 0-based character offsets with a line break counting two).
+#pragma once
+
+#include "ColorValue.h"
+#include "FontValue.h"
+#include "convert/FileText.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QKeySequence>
+#include <array>
+#include <functional>
+
+class QsciLexer;
+
+class Editor : public QsciScintilla {
+    Q_OBJECT
+public:
+    enum class SelMode { Normal, Line, Column };
+
+    explicit Editor(QWidget *parent = nullptr);
+
+    // Whole text, joined by CR LF, no break after the last line.
+    QString wholeText() const;
+    // Splits at CR LF, CR and LF; a final break adds no empty line; a NUL ends
+    // the text. Empties undo and redo, caret to 1,1; the modified flag stays.
+    void replaceWholeText(const QString &text);
+    // Like replaceWholeText but keeps NUL characters and takes text whose
+    // lines are already joined by "\n" (as decoded from a file).
+    void loadText(const QString &textWithLf);
+    // The text with "\n" between lines, as a file codec wants it.
+    QString textWithLf() const;
+    bool isEmptyText() const;
+    // Characters of the whole text, line breaks counting two (cheap).
+    qint64 textLength() const;
+
+    int lineCount() const;
+    QString lineAt(int index) const; // 0-based line index
+    void setLineAt(int index, const QString &text);
+    void addLine(const QString &text);
+
+    // How the document's file is written: encoding, break form and whether
+    // it ends with a break, as read (a new document: LF, no final break).
+    struct FileFormat {
+        TextEncoding encoding = TextEncoding::Cp1251;
+        LineBreak lineBreak = LineBreak::Lf;
+        bool endsWithBreak = false;
+    };
+    const FileFormat &fileFormat() const { return m_format; }
+    void setFileFormat(const FileFormat &f) { m_format = f; }
+    // The text and the file format together, as the file codec takes them.
+    FileText fileText() const;
+
+    // Lines from a file: single-byte text (UTF-8 when the bytes are UTF-8),
+    // split at CR LF, CR or LF; a break at the very end gives an empty last
+    // line. The file's format is remembered for writing.
+    void readLinesFromFile(const QString &path);
+    // The lines in the remembered format; throws when the file cannot be
+    // written. Returns false when the text needed UTF-8 instead of the
+    // single-byte code page.
+    bool writeLinesToFile(const QString &path) const;
+
+    QString selectedTextCrLf() const;
+    void replaceSelection(const QString &text);
+    qint64 selectionLength() const;
+    qint64 selectionStartOffset() const;
+    qint64 selectionEndOffset() const;
+    void setSelectionOffsets(qint64 start, qint64 end);
+    void clearSelection();
+    void clearAll();
+    void setSelMode(SelMode mode);
+    SelMode selMode() const;
+
+    // 0-based character offset (breaks counting two) <-> document position.
+    qint64 offsetOfPosition(qint64 pos) const;
+    qint64 positionOfOffset(qint64 offset) const;
+
+    int caretLine() const;   // 1-based
+    int caretColumn() const; // 1-based, characters
+    void setCaretLine(int line);
+    void setCaretColumn(int column);
+    void setCaret(int line, int column);
+
+    int lineHeight() const;
+    QString wordAt(int line, int column) const;
+
+    bool canPaste() const;
+    bool canUndoEdit() const;
+    bool canRedoEdit() const;
+    void clearUndo();
+    void lockUndo();
+    void unlockUndo();
+    int undoLockCount() const { return m_undoLocks; }
+
+    bool modified() const;
+    void setModifiedFlag(bool modified);
+
+    // Highlighter: the lexer shared by all documents, or none.
+    QsciLexer *highlighter() const { return lexer(); }
+    void setHighlighter(QsciLexer *lexer);
+
+    // Bookmarks 0 to 9 at a line and column (both 1-based).
+    void setBookmark(int n, int line, int column);
+    bool bookmark(int n, int *line, int *column) const;
+    void clearBookmark(int n);
+    void gotoBookmark(int n);
+
+    // Settings of the EDITOR section.
+    struct Settings {
+        bool readOnly = false;
+        bool wordWrap = true;
+        int lineSpace = 0;
+        ColorValue color = ColorValues::clWindow;
+        ColorValue activeLineColor = ColorValues::clInactiveCaptionText;
+        ColorValue gutterColor = ColorValues::clBtnFace;
+        ColorValue selColor = ColorValues::clNavy;
+        ColorValue selTextColor = ColorValues::clWindow;
+        bool lineNumbers = true;
+        bool wantReturns = true;
+        bool wantTabs = true;
+        FontValue font{QStringLiteral("Courier New"), 10, 0, 0, ColorValues::clWindowText, 1};
+        FontValue gutterFont{QStringLiteral("Terminal"), 8, 0, 0, ColorValues::clWindowText, 1};
+        int rightEdge = 0;
+        bool trimTrailingSpaces = true;
+        bool showSpecialChars = false;
+        bool tabsToSpaces = true;
+        bool smartTabs = true;
+        bool showScrollHint = true;
+    };
+    // The settings as they stand now, commands' changes included.
+    Settings currentSettings() const;
+    void applySettings(const Settings &s);
+    void setWordWrap(bool on);
+    void setEditorFont(const FontValue &font);
+    void setGutterFont(const FontValue &font);
+
+    // Keys that belong to a command: the editor leaves them to the command.
+    void setCommandShortcutTest(std::function<bool(const QKeySequence &)> test) {
+        m_isCommandShortcut = std::move(test);
+    }
+
+signals:
+    void mousePressedOrReleased();
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    Settings m_settings;
+    FileFormat m_format;
+    std::array<int, 10> m_bookmarkHandle;
+    std::array<int, 10> m_bookmarkColumn{};
+    int m_undoLocks = 0;
+    bool m_changedWhileLocked = false;
+    bool m_stickyModified = false;
+    std::function<bool(const QKeySequence &)> m_isCommandShortcut;
+
+    void setRawUtf8(const QByteArray &utf8);
+    void resetAfterLoad(bool wasModified);
+    qint64 lineStartIndex(int line) const; // UTF-16 units before the line
+    void applyStyles();
+    void quoteSelection();
+    void insertSmartTab();
+    void trimLineEnd(int line);
+    void defineBookmarkGlyphs();
+    void showScrollHint();
+};

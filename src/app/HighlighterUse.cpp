@@ -1,0 +1,30 @@
+// The main window's use of the highlighter registry: creation, the open
+// dialog's filter, and giving documents their highlighter.
+#include "CommandModules.h"
+#include "DocumentFiles.h"
+#include "Editor.h"
+#include "TEditFrm.h"
+#include "Tmainfrm.h"
+#include "highlighters/HighlighterRegistry.h"
+#include "highlighters/LinkOpener.h"
+
+HighlighterRegistry *createHighlighters(Tmainfrm &main) { return new HighlighterRegistry(&main); }
+
+void buildHighlighterFilter(Tmainfrm &main) {
+    main.files().dlgFileOpen.filter = main.highlighters()->highlighterFilter() + QStringLiteral("All files (*.*)|*.*|");
+}
+
+void attachHighlighting(Tmainfrm &main, TEditFrm *doc) {
+    HighlighterRegistry *registry = main.highlighters();
+    new LinkOpener(doc->Edit, registry->uri());
+    doc->Edit->setHighlighter(registry->byName(QStringLiteral("HTML")));
+}
+
+QString Tmainfrm::languageNameOf(TEditFrm *doc) const {
+    return m_highlighters->languageName(doc ? doc->Edit->highlighter() : nullptr);
+}
+
+void Tmainfrm::applyExtensionHighlighter(TEditFrm *doc, const QString &ext) {
+    doc->Edit->setHighlighter(ext.isEmpty() ? nullptr : m_highlighters->highlighterForExtension(ext));
+    setStatusPanel(1, languageNameOf(doc));
+}

@@ -1,0 +1,86 @@
+// The history file is opened for each operation; the menu mirrors it.
+#include "History.h"
+
+#include "DocumentFiles.h"
+#include "SettingsStore.h"
+#include "Tmainfrm.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+const QString HISTORY = QStringLiteral("HISTORY");
+}
+
+History::History(Tmainfrm &main) : m_main(main) {
+    m_menu = main.createMenu(QStringLiteral("miHistory"), QObject::tr("History"));
+    main.actions().add({.name = QStringLiteral("actClearH"), .caption = QObject::tr("Clear History"),
+                        .category = QStringLiteral("File"), .execute = [this] { clear(); }});
+    m_menu->addAction(main.actions().action(QStringLiteral("actClearH")));
+}
+
+QString History::fileName() const { return m_main.programFile(QStringLiteral("History.ini")); }
+
+QStringList History::entries() const {
+    const SettingsStore ini(fileName());
+    // A huge "Count" reads no further than the entries that can be shown.
+    const qint64 count = std::min<qint64>(ini.readInteger(HISTORY, QStringLiteral("Count"), 0),
+                                          qint64(m_main.run().Maxf) + 1);
+    QStringList list;
+    for (qint64 i = 1; i <= count; ++i)
+        list << ini.readString(HISTORY, QStringLiteral("File%1").arg(i), QString());
+    return list;
+}
+
+void History::AddToHistory(const QString &path) {
+    QStringList list = entries();
+    const QString lower = path.toLower();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].toLower() == lower) {
+            list.removeAt(i);
+            break;
+        }
+    }
+    list.prepend(path);
+    const int n = std::min<int>(list.size(), m_main.run().Maxf);
+    SettingsStore ini(fileName());
+    ini.eraseSection(HISTORY);
+    ini.writeInteger(HISTORY, QStringLiteral("Count"), n);
+    for (int i = 0; i < n; ++i) ini.writeString(HISTORY, QStringLiteral("File%1").arg(i + 1), list[i]);
+    RebuildHistoryMenu();
+}
+
+void History::RebuildHistoryMenu() {
+    const auto items = m_menu->actions();
+    for (int i = 1; i < items.size(); ++i) {
+        m_menu->removeAction(items[i]);
+        if (items[i]->parent() == m_menu) delete items[i];
+    }
+    const QStringList list = entries();
+    const int shown = std::min<int>(list.size(), m_main.run().Maxf);
+    bool any = false;
+    for (int i = 0; i < shown; ++i) {
+        const QString path = list[i];
+        if (path.isEmpty()) continue;
+        if (!any) m_menu->addSeparator();
+        any = true;
+        // "&" in a path is shown as itself, not as an accelerator.
+        QAction *a = m_menu->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setData(path);
+        QObject::connect(a, &QAction::triggered, m_menu, [this, path] {
+            m_main.guard().run([&] { open(path); });
+        });
+    }
+}
+
+void History::open(const QString &path) {
+    if (!QFileInfo(path).isFile()) return; // a vanished file does nothing
+    m_main.NewDocumentWindow(path);
+    m_main.files().LoadFileAnsi(path);
+}
+
+void History::clear() {
+    SettingsStore ini(fileName());
+    ini.eraseSection(HISTORY);
+    RebuildHistoryMenu();
+}

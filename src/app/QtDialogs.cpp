@@ -1,0 +1,123 @@
+// The desktop's dialogs behind the dialog seam.
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+QStringList qtFilters(const QString &filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses: keep the shown name and
+        // give the real patterns behind it.
+        name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
+        out << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return out;
+}
+
+namespace {
+
+void prepare(QFileDialog &dlg, const FileDialogState &state) {
+    const QStringList filters = qtFilters(state.filter);
+    dlg.setNameFilters(filters);
+    if (state.filterIndex >= 1 && state.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters[state.filterIndex - 1]);
+    if (!state.defaultExt.isEmpty()) dlg.setDefaultSuffix(state.defaultExt);
+    const QFileInfo last(state.fileName);
+    if (!state.fileName.isEmpty()) {
+        dlg.setDirectory(last.absolutePath());
+        dlg.selectFile(last.fileName());
+    } else if (!state.initialDir.isEmpty()) {
+        dlg.setDirectory(state.initialDir);
+    }
+    if (!state.title.isEmpty()) dlg.setWindowTitle(state.title);
+}
+
+std::optional<QString> run(QFileDialog &dlg, FileDialogState &state) {
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    state.fileName = dlg.selectedFiles().first();
+    state.filterIndex = int(qtFilters(state.filter).indexOf(dlg.selectedNameFilter())) + 1;
+    return state.fileName;
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(QWidget *parent, FileDialogState &state) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    prepare(dlg, state);
+    return run(dlg, state);
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget *parent, FileDialogState &state) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    prepare(dlg, state);
+    return run(dlg, state);
+}
+
+std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &caption,
+                                            const QString &prompt, const QString &value) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+int QtDialogs::message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
+                       int buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+    }
+    const std::pair<int, QMessageBox::StandardButton> map[] = {
+        {Yes, QMessageBox::Yes}, {YesToAll, QMessageBox::YesToAll}, {No, QMessageBox::No},
+        {NoToAll, QMessageBox::NoToAll}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
+    for (auto [ours, qt] : map)
+        if (buttons & ours) box.addButton(qt);
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    for (auto [ours, qt] : map)
+        if (qt == pressed) return ours;
+    return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
+}
+
+std::optional<QColor> QtDialogs::color(QWidget *parent, const QColor &initial) {
+    const QColor c = QColorDialog::getColor(initial, parent);
+    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+}
+
+std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent);
+    return ok ? std::optional<QFont>(f) : std::nullopt;
+}
+
+std::optional<QString> QtDialogs::folder(QWidget *parent, const QString &caption,
+                                         const QString &initial) {
+    const QString dir = QFileDialog::getExistingDirectory(parent, caption, initial);
+    return dir.isEmpty() ? std::nullopt : std::optional<QString>(dir);
+}
+
+bool QtDialogs::printerSetup(QWidget *parent, QPrinter *printer) {
+    QPrintDialog dlg(printer, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+int QtDialogs::exec(QDialog &dialog) { return dialog.exec(); }

@@ -1,0 +1,52 @@
+// The settings store: an INI file read and written at once, with typed values
+// (string, integer, Boolean, colour, font). Also serves "History.ini" and
+// "Hotkeys.ini", which share the form.
+#pragma once
+
+#include "ColorValue.h"
+#include "FontValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class SettingsStore {
+public:
+    explicit SettingsStore(QString path);
+
+    const QString &path() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    qint64 readInteger(const QString &section, const QString &key, qint64 def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    ColorValue readColor(const QString &section, const QString &key, ColorValue def) const;
+    // Applies the stored font fields to `current` and returns the result.
+    FontValue readFont(const QString &section, const QString &key, const FontValue &current) const;
+
+    // Each write goes to the file at once; a failure throws std::runtime_error.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, qint64 value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void writeColor(const QString &section, const QString &key, ColorValue value);
+    void writeFont(const QString &section, const QString &key, const FontValue &value);
+
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList keys(const QString &section) const;
+    void eraseSection(const QString &section);
+
+    // Re-reads the file (another process may have changed it).
+    void reload();
+
+private:
+    // The file as lines, so that writes keep everything else as it stands.
+    QStringList m_lines;
+    QString m_path;
+
+    int findSection(const QString &section) const;
+    int findKey(int sectionLine, const QString &key) const;
+    int sectionEnd(int sectionLine) const;
+    void save() const;
+};
+
+// Integer text in the store's forms: decimal, "$" or "0x" hexadecimal.
+bool parseSettingsInteger(const QString &text, qint64 *value);

@@ -1,0 +1,6 @@
+// Commands of the main window's frame: closing and ending the application.
+#pragma once
+
+class Tmainfrm;
+
+void registerShellCommands(Tmainfrm &main);

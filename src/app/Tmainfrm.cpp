@@ -1,0 +1,413 @@
+// Main window: frame, start-up and shut-down, documents, status bars.
+#include "Tmainfrm.h"
+
+#include "CommandModules.h"
+#include "DocTabs.h"
+#include "DocumentFiles.h"
+#include "Editor.h"
+#include "KeyboardLocks.h"
+#include "MainSettings.h"
+#include "MenuLayout.h"
+#include "TEditFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
+                   std::unique_ptr<Dialogs> dialogs)
+    : m_programDir(QDir(programDir).absolutePath()), m_arguments(arguments),
+      m_dialogs(std::move(dialogs)), m_guard(m_programDir + QStringLiteral("/errors.log")),
+      m_terminate([] { QCoreApplication::quit(); }) {
+    setObjectName(QStringLiteral("mainfrm"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setAcceptDrops(true);
+    m_settings = std::make_unique<SettingsStore>(programFile(QStringLiteral("settings.ini")));
+    m_actions = new ActionList(m_guard, this);
+    m_highlighters = createHighlighters(*this);
+    m_files = std::make_unique<DocumentFiles>(*this);
+    buildFrame();
+    resize(704, 420);
+    move(195, 127);
+    registerOwnCommands();
+    registerCommandModules(*this);
+    buildMenus();
+    m_guard.run([this] { startUp(); });
+}
+
+Tmainfrm::~Tmainfrm() {
+    // Documents go before the highlighters they use.
+    closeAllDocumentsNow();
+}
+
+QString Tmainfrm::programFile(const QString &relative) const {
+    return m_programDir + QLatin1Char('/') + relative;
+}
+
+// ---- frame ---------------------------------------------------------------
+
+void Tmainfrm::buildFrame() {
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CoolBar = new QWidget(central);
+    CoolBar->setObjectName(QStringLiteral("CoolBar"));
+    auto *coolLayout = new QVBoxLayout(CoolBar);
+    coolLayout->setContentsMargins(2, 1, 2, 1);
+    coolLayout->setSpacing(1);
+    MainBar = new QToolBar(CoolBar);
+    MainBar->setObjectName(QStringLiteral("MainBar"));
+    MainBar->setIconSize(QSize(16, 16));
+    MainBar->setFixedHeight(24);
+    pcTag = new QTabWidget(CoolBar);
+    pcTag->setObjectName(QStringLiteral("pcTag"));
+    pcTag->setFixedHeight(54);
+    pcTag->setVisible(false); // shown once tag tool bars exist
+    coolLayout->addWidget(MainBar);
+    coolLayout->addWidget(pcTag);
+    layout->addWidget(CoolBar);
+
+    m_docs = new DocTabs(central);
+    layout->addWidget(m_docs);
+    connect(m_docs, &DocTabs::documentSelected, this, [this](TEditFrm *w) {
+        m_guard.run([&] { m_mdi->setActiveSubWindow(w); });
+    });
+
+    Splitter1 = new QSplitter(Qt::Vertical, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_mdi = new QMdiArea(Splitter1);
+    m_mdi->setObjectName(QStringLiteral("documentArea"));
+    m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    m_validatorPane = new QWidget(Splitter1);
+    m_validatorPane->setObjectName(QStringLiteral("ValidatorPane"));
+    m_validatorPane->setLayout(new QVBoxLayout);
+    m_validatorPane->layout()->setContentsMargins(0, 0, 0, 0);
+    Splitter1->addWidget(m_mdi);
+    Splitter1->addWidget(m_validatorPane);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setSizes({1, 0}); // the validator pane starts 0 pixels high
+    layout->addWidget(Splitter1, 1);
+
+    buildStatusBars();
+    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar2);
+    setCentralWidget(central);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { m_guard.run([this] { statusTimerTick(); }); });
+    Timer1->start();
+    ASTimer = new QTimer(this);
+    ASTimer->setObjectName(QStringLiteral("ASTimer"));
+    ASTimer->setInterval(300000);
+    connect(ASTimer, &QTimer::timeout, this, [this] { m_actions->execute(QStringLiteral("actSave")); });
+}
+
+void Tmainfrm::buildStatusBars() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setIndent(4);
+        // The panels follow the window's width and never hold it wider.
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panel->setMinimumWidth(0);
+        StatusBar1->addWidget(panel, 1);
+        m_panels1 << panel;
+    }
+    StatusBar2 = new QStatusBar(this);
+    StatusBar2->setObjectName(QStringLiteral("StatusBar2"));
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(StatusBar2);
+        panel->setObjectName(QStringLiteral("StatusBar2Panel%1").arg(i));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedWidth(200);
+        StatusBar2->addWidget(panel);
+        m_panels2 << panel;
+    }
+}
+
+void Tmainfrm::setStatusPanel(int index, const QString &text) {
+    if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setText(text);
+}
+
+QString Tmainfrm::statusPanel(int index) const {
+    return index >= 0 && index < m_panels1.size() ? m_panels1[index]->text() : QString();
+}
+
+QString Tmainfrm::keyPanel(int index) const {
+    return index >= 0 && index < m_panels2.size() ? m_panels2[index]->text() : QString();
+}
+
+QMenu *Tmainfrm::menu(const QString &name) const { return m_menus.value(name); }
+
+QMenu *Tmainfrm::createMenu(const QString &name, const QString &caption) {
+    auto *m = new QMenu(caption, this);
+    m->setObjectName(name);
+    m_menus.insert(name, m);
+    return m;
+}
+
+namespace {
+
+void fillMenu(QMenu *menu, const QStringList &items, ActionList &actions,
+              const QHash<QString, QMenu *> &menus) {
+    bool pendingSeparator = false;
+    for (const QString &item : items) {
+        if (item == QLatin1String("-")) {
+            pendingSeparator = !menu->isEmpty();
+            continue;
+        }
+        QAction *entry = nullptr;
+        if (item.startsWith(QLatin1Char('>')) || item.startsWith(QLatin1Char('@'))) {
+            QMenu *sub = menus.value(item.mid(1));
+            if (!sub) continue;
+            // A placeholder menu of its own subsystem goes in as a submenu
+            // once that subsystem has titled it.
+            if (item.startsWith(QLatin1Char('@')) && sub->title().isEmpty()) continue;
+            entry = sub->menuAction();
+        } else {
+            entry = actions.action(item);
+        }
+        if (!entry) continue;
+        if (pendingSeparator) menu->addSeparator();
+        pendingSeparator = false;
+        menu->addAction(entry);
+    }
+}
+
+} // namespace
+
+void Tmainfrm::buildMenus() {
+    for (const MenuSpec &spec : subMenuLayout()) {
+        if (!m_menus.contains(spec.name)) m_menus.insert(spec.name, new QMenu(spec.caption, this));
+        m_menus[spec.name]->setObjectName(spec.name);
+    }
+    for (const MenuSpec &spec : subMenuLayout()) fillMenu(m_menus[spec.name], spec.items, *m_actions, m_menus);
+    for (const MenuSpec &spec : menuBarLayout()) {
+        QMenu *m = menuBar()->addMenu(spec.caption);
+        m->setObjectName(spec.name);
+        m_menus.insert(spec.name, m);
+        fillMenu(m, spec.items, *m_actions, m_menus);
+    }
+    for (const QString &item : mainBarLayout()) {
+        if (item == QLatin1String("-")) {
+            if (!MainBar->actions().isEmpty() && !MainBar->actions().last()->isSeparator())
+                MainBar->addSeparator();
+        } else if (QAction *a = m_actions->action(item)) {
+            MainBar->addAction(a);
+        }
+    }
+    if (QMenu *winMenu = m_menus.value(QStringLiteral("mipWin"))) {
+        connect(winMenu, &QMenu::aboutToShow, this, [this, winMenu] {
+            // The open document windows follow the fixed entries.
+            for (QAction *a : winMenu->actions())
+                if (a->property("windowEntry").toBool()) delete a;
+            const auto docs = documents();
+            if (!docs.isEmpty()) winMenu->addSeparator()->setProperty("windowEntry", true);
+            for (int i = 0; i < docs.size(); ++i) {
+                TEditFrm *doc = docs[i];
+                QString title = doc->windowTitle();
+                QAction *a = winMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
+                a->setProperty("windowEntry", true);
+                a->setCheckable(true);
+                a->setChecked(doc == activeDocument());
+                connect(a, &QAction::triggered, this, [this, doc] { m_mdi->setActiveSubWindow(doc); });
+            }
+        });
+    }
+    connect(m_docs, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int i = m_docs->tabAt(pos);
+        if (i >= 0) m_docs->setCurrentIndex(i);
+        if (QMenu *m = menu(QStringLiteral("tabmenu"))) m->popup(m_docs->mapToGlobal(pos));
+    });
+}
+
+QRect Tmainfrm::outerGeometry() const { return frameGeometry(); }
+
+void Tmainfrm::setOuterGeometry(const QRect &r) {
+    const QRect frame = frameGeometry(), inner = geometry();
+    const int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
+    resize(std::max(1, r.width() - extraW), std::max(1, r.height() - extraH));
+    move(r.topLeft());
+}
+
+void Tmainfrm::resizeEvent(QResizeEvent *e) {
+    QMainWindow::resizeEvent(e);
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, Qt::white);
+    QToolTip::setPalette(tips);
+    const int width = frameGeometry().width() / 6;
+    for (QLabel *panel : std::as_const(m_panels1)) panel->setMaximumWidth(width);
+}
+
+// ---- commands of the main window itself -----------------------------------
+
+void Tmainfrm::registerOwnCommands() {
+    m_actions->add({.name = QStringLiteral("actLoadSettings"), .caption = tr("Load Settings"),
+                    .category = QStringLiteral("Settings"), .execute = [this] { loadSettings(*this); }});
+    m_actions->add({.name = QStringLiteral("actSaveSettings"), .caption = tr("Save Settings"),
+                    .category = QStringLiteral("Settings"), .execute = [this] { saveSettings(*this); }});
+}
+
+// ---- start-up and shut-down -----------------------------------------------
+
+void Tmainfrm::startUp() {
+    m_actions->runHandler(QStringLiteral("actLoadSettings"));
+    runStartupSteps(*this);
+}
+
+void Tmainfrm::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    if (m_pendingOuter) setOuterGeometry(*m_pendingOuter);
+    m_guard.run([this] { firstShow(); });
+}
+
+void Tmainfrm::firstShow() {
+    TEditFrm *doc = NewDocumentWindow(QString());
+    if (m_arguments.size() == 1)
+        m_files->loadFile(m_arguments.first());
+    else
+        loadStartupTemplate(doc);
+}
+
+void Tmainfrm::loadStartupTemplate(TEditFrm *doc) {
+    static const char *const templates[] = {"HTML Strict.tpl", "XHTML Transitional.tpl", "Java.tpl",
+                                            "Perl.tpl", "My Project.tpl", nullptr, "CPP.tpl", "C#.tpl"};
+    const QString folder = programFile(QStringLiteral("templates"));
+    if (!QFileInfo(folder).isDir()) return;
+    if (m_run.Kind < 0 || m_run.Kind >= int(std::size(templates)) || !templates[m_run.Kind]) return;
+    doc->Edit->readLinesFromFile(folder + QLatin1Char('/') + QString::fromLatin1(templates[m_run.Kind]));
+    doc->Edit->setModifiedFlag(false);
+}
+
+bool Tmainfrm::confirmUnsavedDocuments(const QList<TEditFrm *> &windows) {
+    QList<TEditFrm *> modified;
+    for (TEditFrm *w : windows)
+        if (w->Edit->modified()) modified << w;
+    if (modified.isEmpty()) return true;
+    QStringList names;
+    for (TEditFrm *w : modified) names << (w->caption().isEmpty() ? tr("Untitled") : w->caption());
+    const int answer = showMessage(tr("Save changes to these documents?\n\n%1").arg(names.join(QLatin1Char('\n'))),
+                                   Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+    if (answer == Dialogs::Cancel) return false;
+    if (answer == Dialogs::No) return true;
+    for (TEditFrm *w : modified) {
+        bool saved = false;
+        m_guard.run([&] { saved = m_files->saveDocument(w); });
+        if (!saved) return false; // a failed or cancelled save keeps everything open
+    }
+    return true;
+}
+
+void Tmainfrm::closeEvent(QCloseEvent *e) {
+    if (!confirmUnsavedDocuments(documents())) {
+        e->ignore();
+        return;
+    }
+    // A settings file that cannot be written is logged and told, and the
+    // application still closes.
+    if (!m_actions->runHandler(QStringLiteral("actSaveSettings")))
+        showError(tr("The settings could not be saved to \"%1\". See \"errors.log\".").arg(m_settings->path()));
+    removeTemporaryFiles();
+    closeAllDocumentsNow();
+    e->accept();
+    terminate();
+}
+
+void Tmainfrm::exitApplication() {
+    if (!confirmUnsavedDocuments(documents())) return;
+    terminate();
+}
+
+void Tmainfrm::terminate() {
+    if (m_terminate) m_terminate();
+}
+
+void Tmainfrm::removeTemporaryFiles() {
+    QFile::remove(programFile(QStringLiteral("Test.html")));
+    QFile::remove(programFile(QStringLiteral("validator/test.html")));
+}
+
+void Tmainfrm::closeAllDocumentsNow() {
+    const auto docs = documents();
+    for (TEditFrm *w : docs) {
+        m_docs->removeDocument(w);
+        delete w;
+    }
+}
+
+// ---- documents ------------------------------------------------------------
+
+TEditFrm *Tmainfrm::activeDocument() const {
+    auto *w = qobject_cast<TEditFrm *>(m_mdi->activeSubWindow());
+    if (w) return w;
+    // Without focus (tests, minimised) the last activated window counts.
+    return qobject_cast<TEditFrm *>(m_mdi->currentSubWindow());
+}
+
+QList<TEditFrm *> Tmainfrm::documents() const {
+    QList<TEditFrm *> out;
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto *doc = qobject_cast<TEditFrm *>(w)) out << doc;
+    return out;
+}
+
+TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
+    auto *doc = new TEditFrm(*this);
+    m_mdi->addSubWindow(doc);
+    connect(doc, &TEditFrm::closing, this, [this](TEditFrm *w) { m_docs->removeDocument(w); });
+    if (QMenu *popup = menu(QStringLiteral("popup"))) {
+        doc->Edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(doc->Edit, &QWidget::customContextMenuRequested, popup,
+                [popup, doc](const QPoint &pos) { popup->popup(doc->Edit->mapToGlobal(pos)); });
+    }
+    attachHighlighting(*this, doc);
+    setStatusPanel(1, languageNameOf(doc));
+    doc->setCaption(path);
+    applyExtensionHighlighter(doc, m_settings->readString(QStringLiteral("EDITOR"), QStringLiteral("Ext"), QStringLiteral(".txt")));
+    applyEditorSettings(*this, doc);
+    doc->showMaximized();
+    m_mdi->setActiveSubWindow(doc);
+    const int tab = m_docs->addDocument(doc, doc->fileName());
+    m_docs->setCurrentIndex(tab);
+    return doc;
+}
+
+int Tmainfrm::showMessage(const QString &text, Dialogs::Icon icon, int buttons) {
+    return m_dialogs->message(this, QString::fromLatin1(kTitle), text, icon, buttons);
+}
+
+// ---- status timer ---------------------------------------------------------
+
+void Tmainfrm::statusTimerTick() {
+    TEditFrm *doc = activeDocument();
+    if (!doc) return;
+    setStatusPanel(3, QStringLiteral("Sel text length: %1").arg(doc->Edit->selectionLength()));
+    setStatusPanel(4, QStringLiteral("All text length: %1").arg(doc->Edit->textLength()));
+    setStatusPanel(5, QStringLiteral("Lines count: %1").arg(doc->Edit->lineCount()));
+    const auto locks = queryKeyboardLocks();
+    m_panels2[0]->setText(locks && locks->caps ? QStringLiteral("CAPS") : QString());
+    m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());
+    m_panels2[2]->setText(locks && locks->num ? QStringLiteral("NUM") : QString());
+}

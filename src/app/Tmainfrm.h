@@ -1,0 +1,160 @@
+// The main window: owns the action list, the settings store, the document
+// windows with their tab strip, the bars and the timers, and the routines the
+// commands share. The commands themselves live in their subsystems' files.
+#pragma once
+
+#include "ActionList.h"
+#include "Dialogs.h"
+#include "ErrorGuard.h"
+#include "SettingsStore.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocTabs;
+class DocumentFiles;
+class HighlighterRegistry;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TEditFrm;
+
+// Settings the main window holds for the whole run.
+struct RunSettings {
+    QString ACFile;
+    bool Integrate = false;
+    bool UseUnicode = false;
+    int Maxf = 10;
+    bool HTMLSymbols = false;
+    int Kind = 0;
+    QString Language = QStringLiteral("english");
+    bool TagToolbar = true; // the tag tool-bar pages are wanted
+    // Options of the print engine.
+    bool PrintColors = true, PrintNumbers = true, PrintWrap = true, PrintSelectedOnly = false,
+         PrintHighlight = true;
+};
+
+class Tmainfrm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr auto kTitle = "Velmora v0.2";
+
+    // `programDir`: the folder of the program's files; `arguments`: the
+    // command line without the program name.
+    Tmainfrm(const QString &programDir, const QStringList &arguments,
+             std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>());
+    ~Tmainfrm() override;
+
+    // ---- shared state
+    const QString &programDir() const { return m_programDir; }
+    QString programFile(const QString &relative) const;
+    SettingsStore &settings() { return *m_settings; }
+    RunSettings &run() { return m_run; }
+    Dialogs &dialogs() { return *m_dialogs; }
+    const ErrorGuard &guard() const { return m_guard; }
+    ActionList &actions() { return *m_actions; }
+    bool isCommandShortcut(const QKeySequence &seq) const { return m_actions->isCommandShortcut(seq); }
+    // What "tell the application to terminate" does (tests replace it).
+    void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+
+    // ---- frame
+    QMenu *menu(const QString &name) const; // "mipFile", "popup", "tabmenu", ...
+    // A menu that a subsystem fills itself; the layout places it by name.
+    QMenu *createMenu(const QString &name, const QString &caption);
+    QToolBar *mainBar() const { return MainBar; }
+    QWidget *coolBar() const { return CoolBar; }
+    QTabWidget *tagPages() const { return pcTag; }
+    QStatusBar *statusBar1() const { return StatusBar1; }
+    QStatusBar *statusBar2() const { return StatusBar2; }
+    QWidget *validatorPane() const { return m_validatorPane; }
+    QSplitter *splitter() const { return Splitter1; }
+    DocTabs *docs() const { return m_docs; }
+    QMdiArea *documentArea() const { return m_mdi; }
+    QTimer *statusTimer() const { return Timer1; }
+    QTimer *autosaveTimer() const { return ASTimer; }
+    void setStatusPanel(int index, const QString &text);
+    QString statusPanel(int index) const;
+    QString keyPanel(int index) const;
+    // The main window's outer bounds (frame included).
+    QRect outerGeometry() const;
+    void setOuterGeometry(const QRect &r);
+    void setPendingOuterGeometry(const QRect &r) { m_pendingOuter = r; }
+
+    // ---- documents
+    TEditFrm *activeDocument() const;
+    QList<TEditFrm *> documents() const; // in the child-list order
+    TEditFrm *NewDocumentWindow(const QString &path);
+    // Asks once about all modified documents; false when the user cancels.
+    bool confirmUnsavedDocuments(const QList<TEditFrm *> &windows);
+
+    HighlighterRegistry *highlighters() const { return m_highlighters; }
+    // The language name of the document's highlighter, or "No highlight".
+    QString languageNameOf(TEditFrm *doc) const;
+    // Gives the document the highlighter of the extension (possibly none) and
+    // writes its language name into status panel 1.
+    void applyExtensionHighlighter(TEditFrm *doc, const QString &ext);
+    DocumentFiles &files() { return *m_files; }
+
+    // Expected conditions, reported with the application title.
+    int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information,
+                    int buttons = Dialogs::Ok);
+    void showError(const QString &text) { showMessage(text, Dialogs::Icon::Error); }
+
+    // Shut-down without closing ("Exit").
+    void exitApplication();
+
+    void statusTimerTick();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QString m_programDir;
+    QStringList m_arguments;
+    std::unique_ptr<Dialogs> m_dialogs;
+    ErrorGuard m_guard;
+    std::unique_ptr<SettingsStore> m_settings;
+    RunSettings m_run;
+    ActionList *m_actions = nullptr;
+    HighlighterRegistry *m_highlighters = nullptr;
+    std::unique_ptr<DocumentFiles> m_files;
+    std::function<void()> m_terminate;
+    bool m_shown = false;
+    std::optional<QRect> m_pendingOuter;
+
+    QWidget *CoolBar = nullptr;
+    QToolBar *MainBar = nullptr;
+    QTabWidget *pcTag = nullptr;
+    DocTabs *m_docs = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QWidget *m_validatorPane = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QStatusBar *StatusBar2 = nullptr;
+    QList<QLabel *> m_panels1;
+    QList<QLabel *> m_panels2;
+    QTimer *Timer1 = nullptr;
+    QTimer *ASTimer = nullptr;
+    QHash<QString, QMenu *> m_menus;
+
+    void buildFrame();
+    void buildStatusBars();
+    void buildMenus();
+    void registerOwnCommands();
+    void startUp();
+    void firstShow();
+    void loadStartupTemplate(TEditFrm *doc);
+    void removeTemporaryFiles();
+    void closeAllDocumentsNow();
+    void terminate();
+};

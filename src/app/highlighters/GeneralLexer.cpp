@@ -1,0 +1,169 @@
+// The configurable general-purpose highlighter that user highlighter definitions set up.
+#include "GeneralLexer.h"
+
+#include "LexScan.h"
+
+using namespace LexScan;
+
+namespace {
+// Identifiers run over every visible character, so only spaces and control characters end them.
+bool isIdentifierChar(unsigned char c)
+{
+    return c > ' ' && c != 0x7F;
+}
+} // namespace
+
+GeneralLexer::GeneralLexer(QObject *parent)
+    : OwnLexer("General",
+               {{Space, "Space", {}},
+                {Comment, "Comment", {}, FontItalic},
+                {Identifier, "Identifier", {}},
+                {ReservedWord, "Reserved Word", {}, FontBold},
+                {Number, "Number", {}},
+                {String, "String", {}},
+                {Symbol, "Symbol", {}},
+                {Preprocessor, "Preprocessor", {}}},
+               parent)
+{
+    setKeywords({QStringLiteral("BEGIN")});
+}
+
+GeneralLexer::CommentForm GeneralLexer::commentFormForCode(int code)
+{
+    switch (code) {
+    case 0:
+        return CommentForm::ParenStar;
+    case 1:
+        return CommentForm::Brace;
+    case 2:
+        return CommentForm::SlashStar;
+    case 3:
+    case 4:
+        return CommentForm::Semicolon;
+    default:
+        return code < 0 ? CommentForm::None : CommentForm::DoubleSlash;
+    }
+}
+
+void GeneralLexer::setCommentForm(CommentForm form)
+{
+    m_commentForm = form;
+    restyleAll();
+}
+
+void GeneralLexer::setDetectPreprocessor(bool on)
+{
+    m_detectPreprocessor = on;
+    restyleAll();
+}
+
+void GeneralLexer::setStringDelimiter(char quote)
+{
+    m_stringDelimiter = quote;
+    restyleAll();
+}
+
+void GeneralLexer::setKeywords(const QStringList &keywords)
+{
+    m_keywords = keywords;
+    m_lowerKeywords.clear();
+    for (const QString &k : keywords)
+        if (!k.isEmpty())
+            m_lowerKeywords.append(k.toLower().toUtf8());
+    restyleAll();
+}
+
+int GeneralLexer::blockCommentEnd(const char *text, int length, int from, bool *closed) const
+{
+    const Line line{text, length, nullptr};
+    const char *close = m_commentForm == CommentForm::ParenStar ? "*)"
+                        : m_commentForm == CommentForm::Brace   ? "}"
+                                                                : "*/";
+    for (int i = from; i < length; ++i)
+        if (line.startsWith(i, close)) {
+            *closed = true;
+            return i + int(std::strlen(close));
+        }
+    *closed = false;
+    return length;
+}
+
+// The length of the longest keyword at from: a one-word keyword must fill the word
+// [from, wordEnd); one with spaces must end where a word ends.
+int GeneralLexer::keywordLength(const char *text, int length, int from, int wordEnd) const
+{
+    int best = 0;
+    for (const QByteArray &k : m_lowerKeywords) {
+        const int n = int(k.size());
+        if (from + n > length || n <= best)
+            continue;
+        const bool fits = k.contains(' ') ? (from + n >= length || !isIdentifierChar(static_cast<unsigned char>(text[from + n])))
+                                          : from + n == wordEnd;
+        if (fits && QByteArray(text + from, n).toLower() == k)
+            best = n;
+    }
+    return best;
+}
+
+int GeneralLexer::styleLine(const char *text, int length, int state, char *styles) const
+{
+    const Line line{text, length, styles};
+    const bool blockComments = m_commentForm == CommentForm::ParenStar || m_commentForm == CommentForm::Brace
+                               || m_commentForm == CommentForm::SlashStar;
+    int i = 0;
+    if (state == Comment && blockComments) {
+        bool closed = false;
+        i = blockCommentEnd(text, length, 0, &closed);
+        line.fill(0, i, Comment);
+        if (!closed)
+            return Comment;
+    }
+    while (i < length) {
+        const unsigned char c = line.at(i);
+        int end = i + 1;
+        int style = Symbol;
+        const bool blockStart = (m_commentForm == CommentForm::ParenStar && line.startsWith(i, "(*"))
+                                || (m_commentForm == CommentForm::Brace && c == '{')
+                                || (m_commentForm == CommentForm::SlashStar && line.startsWith(i, "/*"));
+        if (isSpace(c)) {
+            style = Space;
+        } else if (blockStart) {
+            bool closed = false;
+            end = blockCommentEnd(text, length, i + (m_commentForm == CommentForm::Brace ? 1 : 2), &closed);
+            line.fill(i, end, Comment);
+            if (!closed)
+                return Comment;
+            i = end;
+            continue;
+        } else if ((m_commentForm == CommentForm::Semicolon && c == ';')
+                   || (m_commentForm == CommentForm::DoubleSlash && line.startsWith(i, "//"))
+                   || (m_detectPreprocessor && c == '#')) {
+            end = length;
+            while (end > i && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
+                --end;
+            style = c == '#' && m_detectPreprocessor ? Preprocessor : Comment;
+        } else if (c == static_cast<unsigned char>(m_stringDelimiter)) {
+            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n')
+                ++end;
+            if (line.at(end) == c)
+                ++end;
+            style = String;
+        } else if (isDigit(c)) {
+            while (end < length && (isWordChar(line.at(end)) || line.at(end) == '.'))
+                ++end;
+            style = Number;
+        } else if (isWordStart(c)) {
+            while (end < length && isIdentifierChar(line.at(end)))
+                ++end;
+            if (const int n = keywordLength(text, length, i, end)) {
+                end = i + n;
+                style = ReservedWord;
+            } else {
+                style = Identifier;
+            }
+        }
+        line.fill(i, end, style);
+        i = end;
+    }
+    return Space;
+}

@@ -1,0 +1,69 @@
+// Byte-level character classes and a line cursor shared by the own highlighters.
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+
+#include <cstring>
+
+namespace LexScan {
+
+// Bytes of multi-byte characters count as letters, so non-Latin words stay whole.
+inline bool isLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+}
+inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isWordStart(unsigned char c) { return isLetter(c) || c == '_'; }
+inline bool isWordChar(unsigned char c) { return isWordStart(c) || isDigit(c); }
+inline bool isSpace(unsigned char c) { return c <= ' '; }
+
+// A word set matched as written or without regard to ASCII case.
+class WordSet
+{
+public:
+    WordSet(const char *spaceSeparated, bool caseSensitive) : m_caseSensitive(caseSensitive)
+    {
+        for (const QByteArray &w : QByteArray(spaceSeparated).split(' '))
+            if (!w.isEmpty())
+                m_words.insert(caseSensitive ? w : w.toLower());
+    }
+    bool contains(const char *text, int length) const
+    {
+        const QByteArray word(text, length);
+        return m_words.contains(m_caseSensitive ? word : word.toLower());
+    }
+
+private:
+    QSet<QByteArray> m_words;
+    bool m_caseSensitive;
+};
+
+// A position inside one line with its style buffer.
+struct Line {
+    const char *text;
+    int length;
+    char *styles;
+
+    unsigned char at(int i) const { return i >= 0 && i < length ? static_cast<unsigned char>(text[i]) : 0; }
+    bool startsWith(int i, const char *s) const
+    {
+        const int n = int(std::strlen(s));
+        return i + n <= length && std::memcmp(text + i, s, n) == 0;
+    }
+    void fill(int from, int to, int style) const
+    {
+        if (to > length)
+            to = length;
+        for (int i = from; i < to; ++i)
+            styles[i] = char(style);
+    }
+    int wordEnd(int i) const
+    {
+        while (i < length && isWordChar(at(i)))
+            ++i;
+        return i;
+    }
+};
+
+} // namespace LexScan

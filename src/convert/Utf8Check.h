@@ -1,0 +1,21 @@
+// Recognises UTF-8 file content, so UTF-8 files are not mistaken for a
+// single-byte code table.
+#pragma once
+
+#include <QByteArray>
+
+namespace Utf8Check {
+
+// True when the bytes begin with the UTF-8 byte-order mark EF BB BF.
+bool hasBom(const QByteArray &bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and hold at least one multi-byte
+// sequence. Pure ASCII gives false: it reads the same either way.
+bool isMultibyteUtf8(const QByteArray &bytes);
+
+// The file is to be read as UTF-8: it has the mark, or it is well-formed
+// UTF-8 with a multi-byte sequence.
+inline bool isUtf8File(const QByteArray &bytes) { return hasBom(bytes) || isMultibyteUtf8(bytes); }
+
+} // namespace Utf8Check

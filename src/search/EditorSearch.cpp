@@ -1,0 +1,268 @@
+// Line-by-line regular-expression search and replace over a SearchTarget.
+#include "search/EditorSearch.h"
+
+#include "search/SearchErrors.h"
+
+#include <QRegularExpression>
+
+namespace Search {
+
+// ---- LineListTarget -------------------------------------------------------
+
+LineListTarget::LineListTarget(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    m_lines = text.split(lineBreak);
+}
+
+LineListTarget::LineListTarget(QStringList lines) : m_lines(std::move(lines))
+{
+    if (m_lines.isEmpty())
+        m_lines.append(QString());
+}
+
+QString LineListTarget::text() const
+{
+    return m_lines.join(QStringLiteral("\r\n"));
+}
+
+void LineListTarget::replaceInLine(int line, int column, int length, const QString &text)
+{
+    m_lines[line].replace(column, length, text);
+}
+
+void LineListTarget::setCaret(TextPoint caret)
+{
+    m_caret = caret;
+    m_selection.reset();
+}
+
+void LineListTarget::select(const TextRange &range, TextPoint caret)
+{
+    m_selection = range;
+    m_caret = caret;
+}
+
+// ---- replacement text -----------------------------------------------------
+
+namespace {
+
+// Reads a group reference after a '$' at `pos`; returns the group's text and
+// moves `pos` past it, or returns nothing when no reference stands there.
+std::optional<QString> groupReference(const QString &replacement, qsizetype &pos,
+                                      const QRegularExpressionMatch &match)
+{
+    if (pos >= replacement.size())
+        return std::nullopt;
+    if (replacement.at(pos).isDigit()) {
+        qsizetype end = pos;
+        while (end < replacement.size() && end - pos < 2 && replacement.at(end).isDigit())
+            ++end;
+        // Two digits only when such a group exists; otherwise one.
+        int group = replacement.mid(pos, end - pos).toInt();
+        if (group > match.lastCapturedIndex() && end - pos == 2) {
+            --end;
+            group = replacement.mid(pos, 1).toInt();
+        }
+        pos = end;
+        return match.captured(group);
+    }
+    if (replacement.at(pos) == u'{') {
+        const qsizetype close = replacement.indexOf(u'}', pos + 1);
+        if (close < 0)
+            return std::nullopt;
+        const QString name = replacement.mid(pos + 1, close - pos - 1);
+        bool isNumber = false;
+        const int group = name.toInt(&isNumber);
+        pos = close + 1;
+        return isNumber ? match.captured(group) : match.captured(name);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString expandReplacement(const QString &replacement, const QRegularExpressionMatch &match)
+{
+    if (!replacement.contains(u'$'))
+        return replacement;
+    QString result;
+    result.reserve(replacement.size());
+    qsizetype pos = 0;
+    while (pos < replacement.size()) {
+        const QChar ch = replacement.at(pos++);
+        if (ch != u'$') {
+            result += ch;
+        } else if (pos < replacement.size() && replacement.at(pos) == u'$') {
+            result += ch;
+            ++pos;
+        } else if (auto group = groupReference(replacement, pos, match)) {
+            result += *group;
+        } else {
+            result += ch;
+        }
+    }
+    return result;
+}
+
+// ---- the search -----------------------------------------------------------
+
+namespace {
+
+QRegularExpression compile(const QString &searchText, SearchOptions options)
+{
+    QRegularExpression::PatternOptions patternOptions = QRegularExpression::UseUnicodePropertiesOption;
+    if (!options.testFlag(SearchOption::MatchCase))
+        patternOptions |= QRegularExpression::CaseInsensitiveOption;
+    QRegularExpression expression(searchText, patternOptions);
+    if (!expression.isValid())
+        throw InvalidPatternError(expression.patternErrorOffset());
+    if (options.testFlag(SearchOption::WholeWord)) {
+        // Lookarounds let the engine find the whole-word match itself rather
+        // than rejecting a longer match that hides it. The \E closes a \Q the
+        // pattern may have left open; an unpaired \E is ignored.
+        expression.setPattern(QStringLiteral("(?<!\\w)(?:%1\\E)(?!\\w)").arg(searchText));
+        if (!expression.isValid())
+            throw InvalidPatternError(expression.patternErrorOffset());
+    }
+    return expression;
+}
+
+class LineSearch
+{
+public:
+    LineSearch(SearchTarget &target, const QString &searchText, const QString &replacement,
+               SearchOptions options, const ReplacePrompt &prompt)
+        : m_target(target), m_expression(compile(searchText, options)), m_searchText(searchText),
+          m_replacement(replacement), m_prompt(prompt),
+          m_backwards(options.testFlag(SearchOption::Backwards)),
+          m_replace(options.testFlag(SearchOption::Replace)),
+          m_replaceAll(options.testFlag(SearchOption::ReplaceAll)),
+          m_ask(options.testFlag(SearchOption::Prompt) && bool(prompt))
+    {
+        setScope(options);
+    }
+
+    int run()
+    {
+        if (m_scopeStart > m_scopeEnd)
+            return 0;
+        if (m_backwards) {
+            for (int line = m_scopeEnd.line; line >= m_scopeStart.line && !m_finished; --line)
+                searchLine(line);
+        } else {
+            for (int line = m_scopeStart.line; line <= m_scopeEnd.line && !m_finished; ++line)
+                searchLine(line);
+        }
+        return m_found;
+    }
+
+private:
+    void setScope(SearchOptions options)
+    {
+        const int lastLine = m_target.lineCount() - 1;
+        m_scopeStart = {0, 0};
+        m_scopeEnd = {lastLine, int(m_target.lineText(lastLine).size())};
+        if (options.testFlag(SearchOption::SelectedOnly)) {
+            if (const auto selection = m_target.selection(); selection && selection->start != selection->end) {
+                m_scopeStart = selection->start;
+                m_scopeEnd = selection->end;
+            }
+        }
+        if (!options.testFlag(SearchOption::EntireScope)) {
+            if (m_backwards)
+                m_scopeEnd = m_target.caret();
+            else
+                m_scopeStart = m_target.caret();
+        }
+    }
+
+    bool inScope(int line, int start, int end) const
+    {
+        return !(line == m_scopeStart.line && start < m_scopeStart.column)
+               && !(line == m_scopeEnd.line && end > m_scopeEnd.column);
+    }
+
+    void searchLine(int line)
+    {
+        QList<QRegularExpressionMatch> matches;
+        const QString text = m_target.lineText(line);
+        for (auto it = m_expression.globalMatch(text); it.hasNext();)
+            matches.append(it.next());
+        // Replacing shifts the later matches of the line by the change in length.
+        int shift = 0;
+        for (qsizetype i = 0; i < matches.size() && !m_finished; ++i) {
+            const auto &match = matches.at(m_backwards ? matches.size() - 1 - i : i);
+            shift += handleOccurrence(line, match, shift);
+        }
+    }
+
+    // Returns the change in the line's length.
+    int handleOccurrence(int line, const QRegularExpressionMatch &match, int shift)
+    {
+        const int start = int(match.capturedStart()) + shift;
+        const int length = int(match.capturedLength());
+        if (!inScope(line, start, start + length))
+            return 0;
+        ++m_found;
+        const TextPoint begin{line, start};
+        const TextPoint end{line, start + length};
+        m_target.select({begin, end}, m_backwards ? begin : end);
+        if (!m_replace) {
+            m_finished = true;
+            return 0;
+        }
+        const ReplaceAction action = m_ask ? m_prompt({m_searchText, m_replacement, begin, length})
+                                           : ReplaceAction::Replace;
+        int change = 0;
+        if (action == ReplaceAction::Cancel) {
+            m_finished = true;
+            return 0;
+        }
+        if (action == ReplaceAction::ReplaceAll) {
+            m_replaceAll = true;
+            m_ask = false;
+        }
+        if (action != ReplaceAction::Skip)
+            change = replaceOccurrence(begin, length, expandReplacement(m_replacement, match));
+        if (!m_replaceAll)
+            m_finished = true;
+        return change;
+    }
+
+    int replaceOccurrence(TextPoint begin, int length, const QString &text)
+    {
+        m_target.replaceInLine(begin.line, begin.column, length, text);
+        const int change = int(text.size()) - length;
+        m_target.setCaret(m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())});
+        if (!m_backwards && begin.line == m_scopeEnd.line)
+            m_scopeEnd.column += change;
+        return m_backwards ? 0 : change;
+    }
+
+    SearchTarget &m_target;
+    QRegularExpression m_expression;
+    const QString &m_searchText;
+    const QString &m_replacement;
+    const ReplacePrompt &m_prompt;
+    TextPoint m_scopeStart;
+    TextPoint m_scopeEnd;
+    bool m_backwards;
+    bool m_replace;
+    bool m_replaceAll;
+    bool m_ask;
+    bool m_finished = false;
+    int m_found = 0;
+};
+
+} // namespace
+
+int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement,
+                  SearchOptions options, const ReplacePrompt &prompt)
+{
+    if (searchText.isEmpty() || target.lineCount() == 0)
+        return 0;
+    return LineSearch(target, searchText, replacement, options, prompt).run();
+}
+
+} // namespace Search

@@ -1,0 +1,234 @@
+// Opening and saving documents through the commands: code tables, UTF-8,
+// line breaks, atomic saves, failures told, the history.
+#include "support/MainWindowFixture.h"
+#include "app/DocTabs.h"
+#include "app/DocumentFiles.h"
+#include "app/Editor.h"
+#include "app/TEditFrm.h"
+#include "convert/Cp1251.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// "Привет, мир" in KOI8-R.
+const QByteArray kKoi8 = "\xf0\xd2\xc9\xd7\xc5\xd4, \xcd\xc9\xd2\r\n\xe1\xc2\xd7";
+
+QStringList historyCaptions(Tmainfrm &m) {
+    QStringList out;
+    for (QAction *a : m.menu("miHistory")->actions())
+        if (!a->data().toString().isEmpty()) out << a->data().toString();
+    return out;
+}
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+    // Opens a file through "Open" as the user would.
+    static void open(MainWindowFixture &f, const QString &path) {
+        f.dialogs().fileAnswers.push_back(path);
+        f.run("actOpen");
+    }
+
+private slots:
+    void koi8FileOnTheCommandLineIsRepaired() {
+        QTemporaryDir data;
+        const QString file = data.filePath("page.txt");
+        MainWindowFixture::writeFile(file, kKoi8);
+        MainWindowFixture f({file});
+        f.show();
+        QCOMPARE(f.edit()->wholeText(), QString::fromUtf8("Привет, мир\r\nАбв"));
+        QCOMPARE(f.doc()->caption(), file);
+        QCOMPARE(f.main().statusPanel(2), QString("page.txt"));
+        f.edit()->replaceSelection("!");
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), "!" + Cp1251::encode(QString::fromUtf8("Привет, мир\r\nАбв")));
+    }
+
+    void utf8StaysUtf8WithItsBreaks() {
+        QTemporaryDir data;
+        const QString file = data.filePath("notes.md");
+        const QByteArray bytes = QString::fromUtf8("Заметки\nстрока два\n").toUtf8();
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f;
+        f.show();
+        open(f, file);
+        QCOMPARE(f.edit()->lineAt(1), QString::fromUtf8("строка два"));
+        f.edit()->setCaret(1, 1);
+        f.edit()->replaceSelection(QString::fromUtf8("Мои "));
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), QString::fromUtf8("Мои Заметки\nстрока два\n").toUtf8());
+    }
+
+    // Windows-1251 text with control bytes, NUL and the unassigned 0x98
+    // comes back byte for byte.
+    void everyByteSurvivesARoundTrip() {
+        QTemporaryDir data;
+        const QString file = data.filePath("bytes.txt");
+        QByteArray bytes = Cp1251::encode(QString::fromUtf8("Съешь же ещё этих мягких булок\r\n"));
+        bytes += QByteArray("\x00\x01\x98\x7f\xb9\r\n\x88\x96 end\r\n", 15);
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f;
+        f.show();
+        open(f, file);
+        f.edit()->setModifiedFlag(true);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
+    void lineBreakCommandsSetTheNextSave() {
+        QTemporaryDir data;
+        const QString file = data.filePath("script.sh");
+        MainWindowFixture::writeFile(file, "a\nb\n");
+        MainWindowFixture f;
+        f.show();
+        open(f, file);
+        QVERIFY(f.run("actDos"));
+        QVERIFY(!f.edit()->canUndoEdit());
+        QCOMPARE(f.edit()->caretLine(), 1);
+        f.edit()->setModifiedFlag(true);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), QByteArray("a\r\nb\r\n"));
+    }
+
+    void foreignCharactersAreNotDropped() {
+        QTemporaryDir data;
+        MainWindowFixture f;
+        f.show();
+        f.edit()->replaceSelection(QString::fromUtf8("Привет 你好"));
+        f.dialogs().fileAnswers.push_back(data.filePath("mixed.txt"));
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(data.filePath("mixed.txt")), QString::fromUtf8("Привет 你好").toUtf8());
+        QCOMPARE(f.dialogs().messages.size(), 1); // told once
+        f.edit()->replaceSelection("!");
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(f.dialogs().messages.size(), 1);
+    }
+
+    void unreadableFileIsToldAndLogged_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "gone.txt";
+        QTest::newRow("a folder") << "folder";
+    }
+    void unreadableFileIsToldAndLogged() {
+        QFETCH(QString, name);
+        MainWindowFixture f;
+        QDir(f.dir()).mkpath("folder");
+        f.show();
+        open(f, f.path(name));
+        QCOMPARE(f.dialogs().messages.size(), 1);
+        QVERIFY(f.dialogs().messages[0].text.startsWith("Cannot open file \"" + f.path(name) + "\"."));
+        QVERIFY(MainWindowFixture::readFile(f.path("errors.log")).contains("Cannot open file"));
+        QCOMPARE(f.doc()->caption(), f.path(name));
+        QVERIFY(historyCaptions(f.main()).isEmpty());
+    }
+
+    // A save that fails leaves the old file whole and the document modified.
+    void failedSaveKeepsTheOldFile() {
+        MainWindowFixture f;
+        f.show();
+        const QString target = f.path("ro/doc.txt");
+        MainWindowFixture::writeFile(target, "old");
+        QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+        f.edit()->replaceSelection("new");
+        f.dialogs().fileAnswers.push_back(target);
+        f.run("actSave");
+        QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore folder permissions");
+        QCOMPARE(MainWindowFixture::readFile(target), QByteArray("old"));
+        QVERIFY(f.edit()->modified());
+        QCOMPARE(f.doc()->caption(), QString());
+        QVERIFY(f.dialogs().messages.last().text.startsWith("Cannot create file"));
+    }
+
+    void saveKeepsPermissions() {
+        MainWindowFixture f;
+        f.show();
+        const QString target = f.path("run.sh");
+        MainWindowFixture::writeFile(target, "echo\n");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        open(f, target);
+        f.edit()->replaceSelection("#!/bin/sh\n");
+        QVERIFY(f.run("actSave"));
+        QVERIFY(QFile::permissions(target) & QFile::ExeOwner);
+        QCOMPARE(MainWindowFixture::readFile(target), QByteArray("#!/bin/sh\necho\n"));
+    }
+
+    void validatorCopy() {
+        MainWindowFixture f;
+        QDir(f.dir()).mkpath("validator");
+        f.show();
+        f.edit()->replaceSelection("<b>x</b>");
+        f.dialogs().fileAnswers.push_back(f.path("page.html"));
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(f.path("validator/test.html")), QByteArray("<b>x</b>"));
+        QVERIFY(!f.edit()->modified());
+    }
+
+    void historyNewestFirst() {
+        MainWindowFixture f;
+        f.show();
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << f.path(QString("f%1.txt").arg(i));
+            MainWindowFixture::writeFile(paths.last(), "x");
+            open(f, paths.last());
+        }
+        QCOMPARE(historyCaptions(f.main()), (QStringList{paths[4], paths[3], paths[2], paths[1], paths[0]}));
+        open(f, paths[1].toUpper() == paths[1] ? paths[1] : paths[1]);
+        QCOMPARE(historyCaptions(f.main()).first(), paths[1]);
+        QCOMPARE(historyCaptions(f.main()).size(), 5);
+        f.main().run().Maxf = 3;
+        open(f, paths[0]);
+        QCOMPARE(historyCaptions(f.main()), (QStringList{paths[0], paths[1], paths[4]}));
+        QVERIFY(f.run("actClearH"));
+        QVERIFY(historyCaptions(f.main()).isEmpty());
+        QVERIFY(!MainWindowFixture::readFile(f.path("History.ini")).contains("HISTORY"));
+    }
+
+    void historyItemWithAmpersandOpensItsPath() {
+        MainWindowFixture f;
+        f.show();
+        const QString path = f.path("R&D.txt");
+        MainWindowFixture::writeFile(path, "research");
+        open(f, path);
+        QMenu *history = f.main().menu("miHistory");
+        QAction *item = history->actions().last();
+        QCOMPARE(item->text(), f.path("R&&D.txt"));
+        item->trigger();
+        QCOMPARE(f.main().documents().size(), 3);
+        QCOMPARE(f.edit()->wholeText(), QString("research"));
+    }
+
+    void closeCommandsAsk() {
+        MainWindowFixture f;
+        f.show();
+        f.edit()->replaceSelection("keep me");
+        f.dialogs().messageAnswers.push_back(Dialogs::Cancel);
+        QVERIFY(f.run("actCloseCurWin"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.main().documents().size(), 1);
+        f.dialogs().messageAnswers.push_back(Dialogs::No);
+        QVERIFY(f.run("actCloseAll"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.main().documents().size(), 0);
+    }
+
+    void saveIsEnabledOnlyWhenModified() {
+        MainWindowFixture f;
+        f.show();
+        QVERIFY(!f.run("actSave"));
+        f.edit()->replaceSelection("x");
+        f.dialogs().fileAnswers.push_back(f.path("a.txt"));
+        QVERIFY(f.run("actSave"));
+        QVERIFY(!f.run("actSave"));
+        QCOMPARE(f.main().docs()->tabText(0), QString("a.txt"));
+    }
+};
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,167 @@
+// The editor control's operations in their units: lines, CR LF strings,
+// offsets with breaks counting two, undo, modified flag, bookmarks, keys.
+#include "app/Editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+class TestEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void replaceWholeText_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("whole");
+        QTest::newRow("mixed breaks") << "a\rb\nc\r\n" << 3 << "a\r\nb\r\nc";
+        QTest::newRow("final break adds no line") << "x\n" << 1 << "x";
+        QTest::newRow("empty") << "" << 1 << "";
+        QTest::newRow("NUL ends the text") << QString("ab") + QChar(0) + "cd" << 1 << "ab";
+        QTest::newRow("blank lines kept") << "\n\nz" << 3 << "\r\n\r\nz";
+    }
+    void replaceWholeText() {
+        QFETCH(QString, input);
+        QFETCH(int, lines);
+        QFETCH(QString, whole);
+        Editor e;
+        e.replaceWholeText(input);
+        QCOMPARE(e.lineCount(), lines);
+        QCOMPARE(e.wholeText(), whole);
+        QCOMPARE(e.textLength(), qint64(whole.size()));
+        QCOMPARE(e.caretLine(), 1);
+        QCOMPARE(e.caretColumn(), 1);
+        QVERIFY(!e.canUndoEdit());
+    }
+
+    void loadTextKeepsNul() {
+        Editor e;
+        const QString text = QString("a") + QChar(0) + "b\nc";
+        e.loadText(text);
+        QCOMPARE(e.textWithLf(), text);
+    }
+
+    // Offsets count characters, not bytes, and a break as two.
+    void offsetsWithCyrillic() {
+        Editor e;
+        e.replaceWholeText(QString::fromUtf8("привет\r\nмир"));
+        QCOMPARE(e.textLength(), qint64(11));
+        e.setSelectionOffsets(8, 11);
+        QCOMPARE(e.selectedText(), QString::fromUtf8("мир"));
+        QCOMPARE(e.selectionLength(), qint64(3));
+        e.setSelectionOffsets(4, 9);
+        QCOMPARE(e.selectedTextCrLf(), QString::fromUtf8("ет\r\nм"));
+        QCOMPARE(e.selectionLength(), qint64(5));
+        QCOMPARE(e.selectionStartOffset(), qint64(4));
+        e.setCaret(2, 2);
+        QCOMPARE(e.offsetOfPosition(e.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)), qint64(9));
+    }
+
+    void replaceSelectionIsOneUndoStep() {
+        Editor e;
+        e.replaceWholeText("one two");
+        e.setSelectionOffsets(4, 7);
+        e.replaceSelection("2\r\n3");
+        QCOMPARE(e.wholeText(), QString("one 2\r\n3"));
+        QCOMPARE(e.caretLine(), 2);
+        QCOMPARE(e.caretColumn(), 2);
+        QCOMPARE(e.selectionLength(), qint64(0));
+        e.undo();
+        QCOMPARE(e.wholeText(), QString("one two"));
+    }
+
+    void modifiedFlag() {
+        Editor e;
+        QVERIFY(!e.modified());
+        e.replaceWholeText("loaded");
+        QVERIFY(!e.modified()); // replacing the whole text leaves the flag
+        e.replaceSelection("x");
+        QVERIFY(e.modified());
+        e.replaceWholeText("again");
+        QVERIFY(e.modified());
+        e.clearAll();
+        QVERIFY(!e.modified());
+        QVERIFY(!e.canUndoEdit());
+        QVERIFY(e.isEmptyText());
+    }
+
+    void lockUndo() {
+        Editor e;
+        e.replaceWholeText("abc");
+        e.lockUndo();
+        e.lockUndo();
+        e.replaceSelection("1");
+        e.unlockUndo();
+        e.replaceSelection("2");
+        e.unlockUndo();
+        e.unlockUndo(); // never below zero
+        QCOMPARE(e.undoLockCount(), 0);
+        QVERIFY(!e.canUndoEdit()); // nothing recorded while locked
+        e.replaceSelection("3");
+        QVERIFY(e.canUndoEdit());
+        e.undo();
+        QCOMPARE(e.wholeText(), QString("12abc"));
+    }
+
+    void bookmarks() {
+        Editor e;
+        e.replaceWholeText("a\nbb\nccc");
+        e.setBookmark(3, 2, 2);
+        int line = 0, col = 0;
+        QVERIFY(e.bookmark(3, &line, &col));
+        QCOMPARE(line, 2);
+        QCOMPARE(col, 2);
+        e.setCaret(3, 3);
+        QTest::keyClick(&e, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(e.caretLine(), 2);
+        QCOMPARE(e.caretColumn(), 2);
+        e.clearBookmark(3);
+        QVERIFY(!e.bookmark(3, nullptr, nullptr));
+        e.setCaret(3, 3);
+        QTest::keyClick(&e, Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(e.caretLine(), 3); // unset: only the column goes to 1
+        QCOMPARE(e.caretColumn(), 1);
+    }
+
+    void f10QuotesTheSelection() {
+        Editor e;
+        e.replaceWholeText("x abc y");
+        e.setSelectionOffsets(2, 5);
+        QTest::keyClick(&e, Qt::Key_F10);
+        QCOMPARE(e.wholeText(), QString("x \"abc\" y"));
+        e.undo();
+        QCOMPARE(e.wholeText(), QString("x abc y"));
+        e.replaceWholeText("");
+        QTest::keyClick(&e, Qt::Key_F10);
+        QCOMPARE(e.wholeText(), QString("\"\""));
+    }
+
+    void linesFromFileKeepTheirForm() {
+        QTemporaryDir dir;
+        const QString in = dir.filePath("in.txt"), out = dir.filePath("out.txt");
+        QFile f(in);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("one\rtwo\r");
+        f.close();
+        Editor e;
+        e.readLinesFromFile(in);
+        QCOMPARE(e.lineCount(), 3); // the final break gives an empty last line
+        e.writeLinesToFile(out);
+        QFile g(out);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QCOMPARE(g.readAll(), QByteArray("one\rtwo\r"));
+    }
+
+    void selectionModes() {
+        Editor e;
+        e.replaceWholeText("abcd\nefgh");
+        e.setSelMode(Editor::SelMode::Column);
+        QCOMPARE(e.selMode(), Editor::SelMode::Column);
+        e.setSelMode(Editor::SelMode::Line);
+        QCOMPARE(e.selMode(), Editor::SelMode::Line);
+        e.setSelMode(Editor::SelMode::Normal);
+        QCOMPARE(e.selMode(), Editor::SelMode::Normal);
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"

@@ -1,0 +1,96 @@
+// Checks the Windows-1251 table against the C library's iconv for all 256 bytes.
+#include "convert/Cp1251.h"
+
+#include <QTest>
+
+#include <iconv.h>
+
+#include <optional>
+
+namespace {
+
+// One iconv conversion descriptor, closed on destruction.
+class Iconv {
+public:
+    Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (valid()) iconv_close(m_cd);
+    }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
+
+    bool valid() const { return m_cd != iconv_t(-1); }
+
+    // The converted bytes, or nothing when iconv rejects the input.
+    std::optional<QByteArray> convert(QByteArray in) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char out[16];
+        char *src = in.data(), *dst = out;
+        size_t srcLeft = in.size(), dstLeft = sizeof out;
+        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0)
+            return std::nullopt;
+        return QByteArray(out, dst - out);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+QByteArray utf16Le(char16_t ch) {
+    return QByteArray{} + char(ch & 0xFF) + char(ch >> 8);
+}
+
+} // namespace
+
+class TestCp1251 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyByteAgreesWithIconv();
+    void everyByteSurvivesRoundTrip();
+    void charactersWithoutByte();
+};
+
+void TestCp1251::everyByteAgreesWithIconv() {
+    Iconv decoder("UTF-16LE", "CP1251");
+    Iconv encoder("CP1251", "UTF-16LE");
+    QVERIFY(decoder.valid() && encoder.valid());
+
+    for (int b = 0; b < 256; ++b) {
+        const char16_t ours = Cp1251::toUnicode(uchar(b)).unicode();
+        const auto theirs = decoder.convert(QByteArray(1, char(b)));
+        if (b == 0x98) {
+            // The one byte the code page leaves unassigned keeps its value.
+            QVERIFY2(!theirs, "iconv now defines 0x98");
+            QCOMPARE(ours, char16_t(0x0098));
+            continue;
+        }
+        QVERIFY2(theirs, qPrintable(QString::number(b, 16)));
+        QCOMPARE(utf16Le(ours), *theirs);
+        QCOMPARE(encoder.convert(utf16Le(ours)), std::optional(QByteArray(1, char(b))));
+    }
+}
+
+void TestCp1251::everyByteSurvivesRoundTrip() {
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b) all[b] = char(b);
+
+    const QString text = Cp1251::decode(all);
+    QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);
+    bool lossless = false;
+    QCOMPARE(Cp1251::encode(text, &lossless), all);
+    QVERIFY(lossless);
+    QVERIFY(Cp1251::canEncode(text));
+}
+
+void TestCp1251::charactersWithoutByte() {
+    const QString text = QStringLiteral("a\u00E9\u4E2D\u20AC");
+    bool lossless = true;
+    QCOMPARE(Cp1251::encode(text, &lossless), QByteArray("a??\x88"));
+    QVERIFY(!lossless);
+    QVERIFY(!Cp1251::canEncode(text));
+    QCOMPARE(Cp1251::fromUnicode(QChar(0x4E2D)), -1);
+}
+
+QTEST_GUILESS_MAIN(TestCp1251)
+#include "tst_cp1251.moc"

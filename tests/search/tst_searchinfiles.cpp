@@ -1,0 +1,343 @@
+// Tests of collecting files by mask and of the text search and replacement
+// in files.
+#include "convert/Cp1251.h"
+#include "search/SearchErrors.h"
+#include "search/SearchInFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Search;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A temporary folder tree written from (relative path, bytes) pairs.
+class Tree
+{
+public:
+    QString add(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture file");
+        return path;
+    }
+    QString path(const QString &relative = {}) const { return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList relativeTo(const QString &root, const QStringList &paths)
+{
+    QStringList result;
+    for (const QString &path : paths)
+        result.append(QDir(root).relativeFilePath(path));
+    return result;
+}
+
+} // namespace
+
+class SearchInFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maskMatches_data();
+    void maskMatches();
+    void collectsFilesBeforeSubfolders();
+    void collectLeavesOutLinksToFoldersAndPipes();
+    void collectReportsUnlistableNames();
+    void collectUnreadableFolderThrows();
+    void matcher_data();
+    void matcher();
+    void searchTextFindsFilesInEachEncoding();
+    void searchStopsAtUnreadableFile();
+    void replaceWritesOnlyChangedFiles();
+    void replaceKeepsLineBreaksEncodingAndPermissions();
+    void replaceKeepsSymbolicLink();
+    void replaceStopsAtUnencodableReplacement();
+    void progressCancels();
+};
+
+void SearchInFilesTest::maskMatches_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("extension") << u"*.html"_qs << u"index.html"_qs << true;
+    QTest::newRow("other extension") << u"*.htm"_qs << u"index.html"_qs << false;
+    QTest::newRow("hidden file") << u"*.html"_qs << u".hidden.html"_qs << true;
+    QTest::newRow("question mark") << u"page?.htm"_qs << u"page1.htm"_qs << true;
+    QTest::newRow("set") << u"[ab]*.txt"_qs << u"b.txt"_qs << true;
+    QTest::newRow("Cyrillic name") << u"*.txt"_qs << u"файл.txt"_qs << true;
+    QTest::newRow("empty mask") << QString() << u"a.txt"_qs << false;
+}
+
+void SearchInFilesTest::maskMatches()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(Search::maskMatches(mask, name), matches);
+}
+
+void SearchInFilesTest::collectsFilesBeforeSubfolders()
+{
+    Tree tree;
+    tree.add(u"sub/deep/c.htm"_qs, "c");
+    tree.add(u"sub/b.htm"_qs, "b");
+    tree.add(u"a.htm"_qs, "a");
+    tree.add(u"z.htm"_qs, "z");
+    tree.add(u"skip.html"_qs, "x");
+    QDir().mkpath(tree.path(u"folder.htm"_qs));
+
+    const FileCollection found = collectFiles(tree.path(), u"*.htm"_qs);
+    QStringList names = relativeTo(tree.path(), found.files);
+    // The top folder's files, in the file system's order, come first.
+    QCOMPARE(names.size(), 4);
+    QStringList top = names.mid(0, 2);
+    top.sort();
+    QCOMPARE(top, (QStringList{u"a.htm"_qs, u"z.htm"_qs}));
+    QCOMPARE(names.mid(2), (QStringList{u"sub/b.htm"_qs, u"sub/deep/c.htm"_qs}));
+    QVERIFY(found.files.first().startsWith(tree.path() + u'/'));
+
+    QVERIFY(collectFiles(tree.path(), u"*.none"_qs).files.isEmpty());
+}
+
+void SearchInFilesTest::collectLeavesOutLinksToFoldersAndPipes()
+{
+    Tree tree;
+    tree.add(u"real/a.txt"_qs, "a");
+    const QString target = tree.add(u"target.txt"_qs, "t");
+    QVERIFY(QFile::link(tree.path(u"real"_qs), tree.path(u"real/loop"_qs)));
+    QVERIFY(QFile::link(target, tree.path(u"real/link.txt"_qs)));
+    QCOMPARE(mkfifo(QFile::encodeName(tree.path(u"real/pipe.txt"_qs)).constData(), 0600), 0);
+
+    QStringList names = relativeTo(tree.path(), collectFiles(tree.path(u"real"_qs), u"*.txt"_qs).files);
+    names.sort();
+    QCOMPARE(names, (QStringList{u"real/a.txt"_qs, u"real/link.txt"_qs}));
+}
+
+void SearchInFilesTest::collectReportsUnlistableNames()
+{
+    Tree tree;
+    tree.add(u"good.txt"_qs, "g");
+    const QByteArray badName = QFile::encodeName(tree.path()) + "/bad\xff.txt";
+    FILE *file = fopen(badName.constData(), "w");
+    QVERIFY(file);
+    fclose(file);
+
+    const FileCollection found = collectFiles(tree.path(), u"*.txt"_qs);
+    QCOMPARE(relativeTo(tree.path(), found.files), QStringList{u"good.txt"_qs});
+    QCOMPARE(found.skippedNames.size(), 1);
+    // QTemporaryDir cannot name this file to remove it.
+    QCOMPARE(unlink(badName.constData()), 0);
+}
+
+void SearchInFilesTest::collectUnreadableFolderThrows()
+{
+    Tree tree;
+    const QString missing = tree.path(u"missing"_qs);
+    try {
+        collectFiles(missing, u"*"_qs);
+        QFAIL("no exception");
+    } catch (const FileAccessError &error) {
+        QCOMPARE(error.filePath(), missing);
+        QVERIFY(!error.reason().isEmpty());
+    }
+}
+
+void SearchInFilesTest::matcher_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("result");
+
+    QTest::newRow("plain") << u"cat"_qs << QByteArray("a cat, a cat") << u"dog"_qs << 2
+                           << QByteArray("a dog, a dog");
+    QTest::newRow("left to right, no overlap") << u"aa"_qs << QByteArray("aaaaa") << u"a"_qs << 2
+                                               << QByteArray("aaa");
+    QTest::newRow("many near misses") << u"Xa"_qs << QByteArray("Xb").repeated(100) + "Xa" << u"-"_qs << 1
+                                      << QByteArray("Xb").repeated(100) + "-";
+    QTest::newRow("at both ends") << u"ab"_qs << QByteArray("ab ab") << u"c"_qs << 2 << QByteArray("c c");
+    QTest::newRow("two lines meet LF breaks") << u"one\r\ntwo"_qs << QByteArray("one\ntwo\none\nxtwo") << u"1-2"_qs
+                                              << 1 << QByteArray("1-2\none\nxtwo");
+    QTest::newRow("two lines meet CR breaks") << u"one\r\ntwo"_qs << QByteArray("one\rtwo") << u"x"_qs << 1
+                                              << QByteArray("x");
+    QTest::newRow("lines not adjacent") << u"one\r\ntwo"_qs << QByteArray("one\r\n\r\ntwo") << u"x"_qs << 0
+                                        << QByteArray();
+    QTest::newRow("leading break") << u"\r\nb"_qs << QByteArray("a\r\nb\nb") << u"-"_qs << 2 << QByteArray("a--");
+    QTest::newRow("breaks only") << u"\r\n\r\n"_qs << QByteArray("a\r\n\r\nb\n\nc\r\nd") << u" "_qs << 2
+                                 << QByteArray("a b c\r\nd");
+    QTest::newRow("bytes after NUL kept") << u"x"_qs << QByteArray("\0x\0x", 4) << u"y"_qs << 2
+                                          << QByteArray("\0y\0y", 4);
+    QTest::newRow("Windows-1251 text") << u"кот"_qs << Cp1251::encode(u"Кот и кот"_qs) << u"пёс"_qs << 1
+                                       << Cp1251::encode(u"Кот и пёс"_qs);
+    QTest::newRow("UTF-8 text") << u"кот"_qs << u"Кот и кот"_qs.toUtf8() << u"пёс"_qs << 1
+                                << u"Кот и пёс"_qs.toUtf8();
+    QTest::newRow("UTF-8 needle not in Windows-1251 bytes") << u"кот"_qs << u"кот"_qs.toUtf8().prepend("x")
+                                                            << u"x"_qs << 1 << QByteArray("xx");
+    QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
+                                                    << QByteArray();
+}
+
+void SearchInFilesTest::matcher()
+{
+    QFETCH(QString, search);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, replacement);
+    QFETCH(int, count);
+    QFETCH(QByteArray, result);
+
+    const FileTextMatcher matcher(search);
+    QCOMPARE(matcher.contains(bytes), count > 0);
+    int replaced = -1;
+    QCOMPARE(matcher.replaced(bytes, replacement, u"file"_qs, replaced), result);
+    QCOMPARE(replaced, count);
+}
+
+void SearchInFilesTest::searchTextFindsFilesInEachEncoding()
+{
+    Tree tree;
+    const QString cp1251 = tree.add(u"a.txt"_qs, Cp1251::encode(u"Привет\r\nмир"_qs));
+    const QString utf8 = tree.add(u"b.txt"_qs, u"Привет\nмир"_qs.toUtf8());
+    const QString other = tree.add(u"c.txt"_qs, u"мир\r\nПривет"_qs.toUtf8());
+    const QStringList files{cp1251, utf8, other, cp1251};
+
+    const TextSearchResult found = searchTextInFiles(files, u"Привет\r\nмир"_qs);
+    QCOMPARE(found.foundFiles, (QStringList{cp1251, utf8, cp1251}));
+    QVERIFY(!found.cancelled);
+    QVERIFY(searchTextInFiles(files, QString()).foundFiles.isEmpty());
+    QVERIFY(searchTextInFiles(files, u"привет"_qs).foundFiles.isEmpty());
+}
+
+void SearchInFilesTest::searchStopsAtUnreadableFile()
+{
+    Tree tree;
+    const QString good = tree.add(u"a.txt"_qs, "x");
+    const QStringList entries[] = {{good, tree.path(u"gone.txt"_qs)}, {good, tree.path()}};
+    for (const QStringList &files : entries) {
+        try {
+            searchTextInFiles(files, u"x"_qs);
+            QFAIL("no exception");
+        } catch (const FileAccessError &error) {
+            QCOMPARE(error.filePath(), files.last());
+            QVERIFY(!error.reason().isEmpty());
+        }
+    }
+}
+
+void SearchInFilesTest::replaceWritesOnlyChangedFiles()
+{
+    Tree tree;
+    const QString with = tree.add(u"with.txt"_qs, "old old");
+    const QString without = tree.add(u"without.txt"_qs, "nothing\r\nhere\n");
+    const ino_t untouched = inodeOf(without);
+
+    const FileReplaceResult result = replaceTextInFiles({with, without}, u"old"_qs, u"n\r\ne\nw"_qs);
+    QCOMPARE(result.changedFiles, 1);
+    QCOMPARE(result.replacements, 2);
+    // A two-line replacement goes in as one line.
+    QCOMPARE(readBytes(with), QByteArray("new new"));
+    QCOMPARE(inodeOf(without), untouched);
+    QCOMPARE(readBytes(without), QByteArray("nothing\r\nhere\n"));
+
+    // An empty search text changes no file.
+    QCOMPARE(replaceTextInFiles({with, without}, QString(), u"x"_qs).changedFiles, 0);
+    QCOMPARE(inodeOf(without), untouched);
+    QCOMPARE(QDir(tree.path()).entryList(QDir::Files).size(), 2);
+}
+
+void SearchInFilesTest::replaceKeepsLineBreaksEncodingAndPermissions()
+{
+    Tree tree;
+    const QString cp1251 = tree.add(u"a.sh"_qs, Cp1251::encode(u"эхо\nстрока\nэхо\n"_qs));
+    const QString utf8 = tree.add(u"b.txt"_qs, u"эхо\rстрока\r"_qs.toUtf8());
+    QVERIFY(QFile::setPermissions(cp1251, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const FileReplaceResult result = replaceTextInFiles({cp1251, utf8}, u"эхо\r\nстрока"_qs, u"ЭХО"_qs);
+    QCOMPARE(result.changedFiles, 2);
+    QCOMPARE(readBytes(cp1251), Cp1251::encode(u"ЭХО\nэхо\n"_qs));
+    QCOMPARE(readBytes(utf8), u"ЭХО\r"_qs.toUtf8());
+    QCOMPARE(QFile::permissions(cp1251), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                             | QFile::WriteUser | QFile::ExeUser);
+}
+
+void SearchInFilesTest::replaceKeepsSymbolicLink()
+{
+    Tree tree;
+    const QString target = tree.add(u"target.txt"_qs, "abc");
+    const QString link = tree.path(u"link.txt"_qs);
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(replaceTextInFiles({link}, u"b"_qs, u"B"_qs).changedFiles, 1);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("aBc"));
+}
+
+void SearchInFilesTest::replaceStopsAtUnencodableReplacement()
+{
+    Tree tree;
+    // Pure ASCII is single-byte text too: the first file is UTF-8 by its ё.
+    const QString first = tree.add(u"1.txt"_qs, u"abc ё"_qs.toUtf8());
+    const QString single = tree.add(u"2.txt"_qs, Cp1251::encode(u"abc ж"_qs));
+    const QString last = tree.add(u"3.txt"_qs, "abc");
+    try {
+        replaceTextInFiles({first, single, last}, u"b"_qs, u"☃"_qs);
+        QFAIL("no exception");
+    } catch (const FileAccessError &error) {
+        QCOMPARE(error.filePath(), single);
+        QCOMPARE(error.changedFiles(), 1);
+    }
+    // The files before keep their new text; the failing one and those after are untouched.
+    QCOMPARE(readBytes(first), u"a☃c ё"_qs.toUtf8());
+    QCOMPARE(readBytes(single), Cp1251::encode(u"abc ж"_qs));
+    QCOMPARE(readBytes(last), QByteArray("abc"));
+}
+
+void SearchInFilesTest::progressCancels()
+{
+    Tree tree;
+    const QStringList files{tree.add(u"1.txt"_qs, "x"), tree.add(u"2.txt"_qs, "x"), tree.add(u"3.txt"_qs, "x")};
+    QList<qsizetype> seen;
+    const FileProgress stopAtSecond = [&](qsizetype done, qsizetype total, const QString &) {
+        seen.append(done);
+        return done < 1 && total == 3;
+    };
+    const FileReplaceResult result = replaceTextInFiles(files, u"x"_qs, u"y"_qs, stopAtSecond);
+    QVERIFY(result.cancelled);
+    QCOMPARE(result.changedFiles, 1);
+    QCOMPARE(seen, (QList<qsizetype>{0, 1}));
+    QCOMPARE(readBytes(files.at(1)), QByteArray("x"));
+
+    const TextSearchResult search = searchTextInFiles(files, u"x"_qs, [](qsizetype, qsizetype, const QString &) {
+        return false;
+    });
+    QVERIFY(search.cancelled);
+    QVERIFY(search.foundFiles.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(SearchInFilesTest)
+#include "tst_searchinfiles.moc"

@@ -1,0 +1,70 @@
+// Dialogs answered by the test: each kind takes its answers from a queue and
+// records what was asked. With no answer queued, file and input dialogs are
+// cancelled and message boxes get OK (or Cancel, or No).
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QDialog>
+#include <deque>
+#include <functional>
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        QString caption, text;
+        Icon icon;
+        int buttons;
+    };
+
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<int> messageAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+    // Plays the user in one of the application's own dialogs.
+    std::function<int(QDialog &)> onExec;
+
+    QList<Message> messages;
+    QList<FileDialogState> fileDialogs; // the state each file dialog was shown with
+
+    std::optional<QString> openFile(QWidget *, FileDialogState &state) override { return file(state); }
+    std::optional<QString> saveFile(QWidget *, FileDialogState &state) override { return file(state); }
+    std::optional<QString> inputText(QWidget *, const QString &, const QString &, const QString &) override {
+        return take(inputAnswers);
+    }
+    int message(QWidget *, const QString &caption, const QString &text, Icon icon, int buttons) override {
+        messages << Message{caption, text, icon, buttons};
+        if (!messageAnswers.empty()) {
+            const int a = messageAnswers.front();
+            messageAnswers.pop_front();
+            return a;
+        }
+        return (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
+    }
+    std::optional<QColor> color(QWidget *, const QColor &) override { return take(colorAnswers); }
+    std::optional<QFont> font(QWidget *, const QFont &) override { return take(fontAnswers); }
+    std::optional<QString> folder(QWidget *, const QString &, const QString &) override {
+        return take(folderAnswers);
+    }
+    bool printerSetup(QWidget *, QPrinter *) override { return false; }
+    int exec(QDialog &dialog) override { return onExec ? onExec(dialog) : int(QDialog::Rejected); }
+
+private:
+    template <class T>
+    static std::optional<T> take(std::deque<std::optional<T>> &queue) {
+        std::optional<T> v;
+        if (!queue.empty()) {
+            v.swap(queue.front());
+            queue.pop_front();
+        }
+        return v;
+    }
+    std::optional<QString> file(FileDialogState &state) {
+        fileDialogs << state;
+        auto answer = take(fileAnswers);
+        if (answer) state.fileName = *answer;
+        return answer;
+    }
+};

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSet>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -197,12 +198,21 @@ void fillMenu(QMenu *menu, const QStringList &items, ActionList &actions,
 } // namespace
 
 void Tmainfrm::buildMenus() {
-    for (const MenuSpec &spec : subMenuLayout()) {
-        if (!m_menus.contains(spec.name)) m_menus.insert(spec.name, new QMenu(spec.caption, this));
-        m_menus[spec.name]->setObjectName(spec.name);
+    // Submenus first, so that the menus holding them find them.
+    QList<MenuSpec> subMenus;
+    for (const MenuSpec &spec : subMenuLayout())
+        if (!m_menuSpecs.contains(spec.name)) subMenus << spec;
+    QSet<QString> barNames;
+    for (const MenuSpec &spec : menuBarLayout()) barNames.insert(spec.name);
+    for (const MenuSpec &spec : std::as_const(m_menuSpecs))
+        if (!barNames.contains(spec.name)) subMenus << spec;
+    for (const MenuSpec &spec : std::as_const(subMenus)) {
+        if (!m_menus.contains(spec.name)) createMenu(spec.name, spec.caption);
+        else if (!spec.caption.isEmpty()) m_menus[spec.name]->setTitle(spec.caption);
     }
-    for (const MenuSpec &spec : subMenuLayout()) fillMenu(m_menus[spec.name], spec.items, *m_actions, m_menus);
-    for (const MenuSpec &spec : menuBarLayout()) {
+    for (const MenuSpec &spec : std::as_const(subMenus)) fillMenu(m_menus[spec.name], spec.items, *m_actions, m_menus);
+    for (const MenuSpec &defaults : menuBarLayout()) {
+        const MenuSpec spec = m_menuSpecs.value(defaults.name, defaults);
         QMenu *m = menuBar()->addMenu(spec.caption);
         m->setObjectName(spec.name);
         m_menus.insert(spec.name, m);

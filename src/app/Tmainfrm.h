@@ -6,6 +6,7 @@
 #include "ActionList.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "MenuLayout.h"
 #include "SettingsStore.h"
 
 #include <QMainWindow>
@@ -69,6 +70,10 @@ public:
     QMenu *menu(const QString &name) const; // "mipFile", "popup", "tabmenu", ...
     // A menu that a subsystem fills itself; the layout places it by name.
     QMenu *createMenu(const QString &name, const QString &caption);
+    // A subsystem's own menu layout (a menu-bar menu, a submenu or a
+    // drop-down menu), given while registering commands; it replaces the
+    // default layout of a menu of that name.
+    void defineMenu(const MenuSpec &spec) { m_menuSpecs.insert(spec.name, spec); }
     QToolBar *mainBar() const { return MainBar; }
     QWidget *coolBar() const { return CoolBar; }
     QTabWidget *tagPages() const { return pcTag; }
@@ -146,6 +151,7 @@ private:
     QTimer *Timer1 = nullptr;
     QTimer *ASTimer = nullptr;
     QHash<QString, QMenu *> m_menus;
+    QHash<QString, MenuSpec> m_menuSpecs;
 
     void buildFrame();
     void buildStatusBars();

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   libqscintilla2-qt6-dev
-  libpcre2-dev
+  libpcre2-dev libbenchmark-dev
   qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
   xvfb xauth
 )

@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("text");
         QTest::newRow("kind 4") << 4 << QStringList() << "my project\r\n";
-        QTest::newRow("kind 0") << 0 << QStringList() << "html\r\n";
+        QTest::newRow("kind 0") << 0 << QStringList() << "<html>\r\n<head>\r\n</head>\r\n";
         QTest::newRow("kind 5 has none") << 5 << QStringList() << "";
         QTest::newRow("kind 8 has none") << 8 << QStringList() << "";
         QTest::newRow("two arguments are ignored") << 4 << QStringList{"a.txt", "b.txt"} << "my project\r\n";
@@ -131,10 +131,11 @@ private slots:
         MainWindowFixture f(arguments, [kind](const QString &dir) {
             MainWindowFixture::writeFile(dir + "/settings.ini", "[GENERAL]\r\nKind=" + QByteArray::number(kind) + "\r\n");
             MainWindowFixture::writeFile(dir + "/templates/My Project.tpl", "my project\n");
-            MainWindowFixture::writeFile(dir + "/templates/HTML Strict.tpl", "html\n");
+            MainWindowFixture::writeFile(dir + "/templates/HTML Strict.tpl", "<html>\n<head>\n</head>\n");
         });
         f.show();
         QCOMPARE(f.edit()->wholeText(), text);
+        QCOMPARE(f.edit()->textLength(), qint64(text.size()));
         QVERIFY(!f.edit()->modified());
         QCOMPARE(f.doc()->caption(), QString());
     }

@@ -4,6 +4,8 @@
 #include "app/VelmoraApplication.h"
 
 int main(int argc, char **argv) {
+    // The browser module, loaded later, shares the application's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(Tmainfrm::kTitle));
     app.setApplicationDisplayName(QString::fromLatin1(Tmainfrm::kTitle));

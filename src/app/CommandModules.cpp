@@ -3,12 +3,14 @@
 
 #include "DocumentCommands.h"
 #include "DocumentFiles.h"
+#include "HighlighterCommands.h"
 #include "ShellCommands.h"
 #include "Tmainfrm.h"
 
 void registerCommandModules(Tmainfrm &main) {
     registerShellCommands(main);
     registerDocumentCommands(main);
+    registerHighlighterCommands(main);
 }
 
 void runStartupSteps(Tmainfrm &main) {

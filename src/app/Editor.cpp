@@ -365,8 +365,10 @@ void Editor::applyStyles() {
         // The lexer is shared: its colours stay, the font and background are
         // this editor's.
         const QByteArray family = font.family().toUtf8();
-        for (int style = 0; style <= STYLE_MAX; ++style) {
-            if (style >= STYLE_DEFAULT && style <= STYLE_LASTPREDEFINED && style != STYLE_DEFAULT) continue;
+        const int styles = 1 << lex->styleBitsNeeded();
+        for (int style = 0; style < styles; ++style) {
+            if (style != STYLE_DEFAULT && (style > STYLE_DEFAULT && style <= STYLE_LASTPREDEFINED)) continue;
+            if (style != STYLE_DEFAULT && lex->description(style).isEmpty()) continue; // unused by the lexer
             SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(style), family.constData());
             SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(style), static_cast<long>(font.pointSize()));
             if (lex->paper(style) == lex->defaultPaper())

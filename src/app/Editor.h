@@ -128,6 +128,8 @@ public:
         bool tabsToSpaces = true;
         bool smartTabs = true;
         bool showScrollHint = true;
+
+        bool operator==(const Settings &) const = default;
     };
     // The settings as they stand now, commands' changes included.
     Settings currentSettings() const;

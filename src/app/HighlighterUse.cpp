@@ -17,7 +17,10 @@ void buildHighlighterFilter(Tmainfrm &main) {
 void attachHighlighting(Tmainfrm &main, TEditFrm *doc) {
     HighlighterRegistry *registry = main.highlighters();
     new LinkOpener(doc->Edit, registry->uri());
-    doc->Edit->setHighlighter(registry->byName(QStringLiteral("HTML")));
+    // A new window starts with the HTML highlighter; the caller gives it the
+    // highlighter of its extension right away, so only its name is shown
+    // here instead of styling the text twice.
+    main.setStatusPanel(1, registry->languageName(registry->byName(QStringLiteral("HTML"))));
 }
 
 QString Tmainfrm::languageNameOf(TEditFrm *doc) const {

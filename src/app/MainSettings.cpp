@@ -169,5 +169,5 @@ void applyEditorSettings(Tmainfrm &main, TEditFrm *doc) {
     e.tabsToSpaces = s.readBool(EDITOR, QStringLiteral("TabsToSpaces"), e.tabsToSpaces);
     e.smartTabs = s.readBool(EDITOR, QStringLiteral("SmartTabs"), e.smartTabs);
     e.showScrollHint = s.readBool(EDITOR, QStringLiteral("ShowScrollHint"), e.showScrollHint);
-    doc->Edit->applySettings(e);
+    if (!(e == doc->Edit->currentSettings())) doc->Edit->applySettings(e);
 }

@@ -3,6 +3,7 @@
 
 #include "Editor.h"
 #include "Tmainfrm.h"
+#include "web/BrowserView.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,10 +49,9 @@ void TEditFrm::setCaption(const QString &path) {
 
 QString TEditFrm::fileName() const { return m_caption.isEmpty() ? QString() : QFileInfo(m_caption).fileName(); }
 
-QWebEngineView *TEditFrm::browser() {
+QWidget *TEditFrm::browser() {
     if (!m_browser) {
-        m_browser = new QWebEngineView(TabSheet2);
-        m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+        m_browser = BrowserView::create(TabSheet2);
         TabSheet2->layout()->addWidget(m_browser);
     }
     return m_browser;
@@ -67,7 +66,7 @@ void TEditFrm::writeCaretPanel() {
 void TEditFrm::pagecChange(int) {
     const QString target = m_caption.isEmpty() ? m_main.programFile(QStringLiteral("Test.html")) : m_caption;
     Edit->writeLinesToFile(target);
-    browser()->setUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    BrowserView::navigate(browser(), QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }
 
 void TEditFrm::showEvent(QShowEvent *e) {

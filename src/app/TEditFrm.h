@@ -6,7 +6,6 @@
 
 class Editor;
 class QTabWidget;
-class QWebEngineView;
 class Tmainfrm;
 
 class TEditFrm : public QMdiSubWindow {
@@ -25,7 +24,7 @@ public:
     void setCaption(const QString &path);
     QString fileName() const; // the file-name part of the caption
 
-    QWebEngineView *browser(); // created on first use
+    QWidget *browser(); // the web view, created on first use
 
 signals:
     void closing(TEditFrm *window);
@@ -37,7 +36,7 @@ protected:
 private:
     Tmainfrm &m_main;
     QString m_caption;
-    QWebEngineView *m_browser = nullptr;
+    QWidget *m_browser = nullptr;
 
     void pagecChange(int index);
     void writeCaretPanel();

@@ -393,7 +393,6 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
                 [popup, doc](const QPoint &pos) { popup->popup(doc->Edit->mapToGlobal(pos)); });
     }
     attachHighlighting(*this, doc);
-    setStatusPanel(1, languageNameOf(doc));
     doc->setCaption(path);
     applyExtensionHighlighter(doc, m_settings->readString(QStringLiteral("EDITOR"), QStringLiteral("Ext"), QStringLiteral(".txt")));
     applyEditorSettings(*this, doc);

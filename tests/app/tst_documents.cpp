@@ -1,6 +1,7 @@
 // Opening and saving documents through the commands: code tables, UTF-8,
 // line breaks, atomic saves, failures told, the history.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/DocTabs.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
@@ -230,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocuments)
+VELMORA_TEST_MAIN(TestDocuments)
 #include "tst_documents.moc"

@@ -1,9 +1,11 @@
 // The main window over a temporary program folder: start-up, shut-down,
 // settings order, the error guard, the frame and its status panels.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/DocTabs.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "web/BrowserView.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -247,8 +249,9 @@ private slots:
         f.doc()->pagec->setCurrentIndex(1);
         QCOMPARE(MainWindowFixture::readFile(f.path("Test.html")), QByteArray("<p>hi</p>"));
         QVERIFY(!f.edit()->modified());
+        QCOMPARE(BrowserView::url(f.doc()->browser()), QUrl::fromLocalFile(f.path("Test.html")));
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+VELMORA_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

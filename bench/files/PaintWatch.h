@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class PaintWatch : public QObject {
 public:

@@ -502,7 +502,7 @@ void Editor::keyPressEvent(QKeyEvent *e) {
         return;
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_J) {
-        autoCompleteFromAll();
+        expandAutoComplete();
         return;
     }
     if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
@@ -527,6 +527,22 @@ void Editor::mousePressEvent(QMouseEvent *e) {
 void Editor::mouseReleaseEvent(QMouseEvent *e) {
     QsciScintilla::mouseReleaseEvent(e);
     emit mousePressedOrReleased();
+}
+
+void Editor::expandAutoComplete() {
+    if (isReadOnly() || !SendScintilla(SCI_GETSELECTIONEMPTY)) return;
+    const int line = caretLine(), column = caretColumn();
+    const QString text = lineAt(line - 1);
+    const int length = AutoCompleteList::tokenLength(text, column - 1);
+    const int start = std::min<int>(column - 1, int(text.size())) - length;
+    const AutoCompleteList::Entry *entry = m_autoComplete.find(text.mid(start, length));
+    if (!entry) return;
+    int marker = -1;
+    const QString expansion = AutoCompleteList::expansion(*entry, start + 1, &marker);
+    const qint64 tokenStart = offsetOfPosition(SendScintilla(SCI_GETCURRENTPOS)) - length;
+    setSelectionOffsets(tokenStart, tokenStart + length);
+    replaceSelection(expansion);
+    if (marker >= 0) setSelectionOffsets(tokenStart + marker, tokenStart + marker);
 }
 
 void Editor::showScrollHint() {

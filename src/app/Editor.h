@@ -4,6 +4,7 @@
 // column, 0-based character offsets with a line break counting two).
 #pragma once
 
+#include "AutoCompleteList.h"
 #include "ColorValue.h"
 #include "FontValue.h"
 #include "convert/FileText.h"
@@ -138,6 +139,11 @@ public:
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 
+    // The autocomplete expander's list; Ctrl+J expands the token before the caret.
+    void setAutoCompleteList(AutoCompleteList list) { m_autoComplete = std::move(list); }
+    const AutoCompleteList &autoCompleteList() const { return m_autoComplete; }
+    void expandAutoComplete();
+
     // Keys that belong to a command: the editor leaves them to the command.
     void setCommandShortcutTest(std::function<bool(const QKeySequence &)> test) {
         m_isCommandShortcut = std::move(test);
@@ -157,6 +163,7 @@ private:
     FileFormat m_format;
     std::array<int, 10> m_bookmarkHandle;
     std::array<int, 10> m_bookmarkColumn{};
+    AutoCompleteList m_autoComplete;
     int m_undoLocks = 0;
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;

@@ -1,5 +1,6 @@
 # Main window, documents, settings.
 target_sources(velmora_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AutoCompleteList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontValue.cpp

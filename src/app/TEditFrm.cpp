@@ -33,6 +33,7 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     setCaption(QString());
 
     Edit->setModifiedFlag(false);
+    Edit->setAutoCompleteList(AutoCompleteList::load(main.run().ACFile));
     Edit->setCommandShortcutTest([this](const QKeySequence &seq) { return m_main.isCommandShortcut(seq); });
     connect(Edit, &Editor::mousePressedOrReleased, this, &TEditFrm::writeCaretPanel);
     connect(pagec, &QTabWidget::currentChanged, this, [this](int index) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestEditor : public QObject {
@@ -149,6 +150,31 @@ private slots:
         QFile g(out);
         QVERIFY(g.open(QIODevice::ReadOnly));
         QCOMPARE(g.readAll(), QByteArray("one\rtwo\r"));
+    }
+
+    void autoComplete_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretColumn");
+        QTest::newRow("equals form, single prefix")
+            << "for\n=for i := 0 to | do\n=begin\n" << "  fo" << "  for i := 0 to  do\r\n  begin" << 17;
+        QTest::newRow("bracket form, exact name wins")
+            << "[if | if statement]\nif (|) {\n}\n[ifdef]\n#ifdef\n" << "x.if" << "x.if () {\r\n  }" << 7;
+        QTest::newRow("ambiguous prefix does nothing") << "abc\n=1\nabd\n=2\n" << "ab" << "ab" << 3;
+    }
+    void autoComplete() {
+        QFETCH(QString, list);
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QFETCH(int, caretColumn);
+        Editor e;
+        e.setAutoCompleteList(AutoCompleteList::parse(list));
+        e.replaceWholeText(line);
+        e.setCaret(1, line.size() + 1);
+        QTest::keyClick(&e, Qt::Key_J, Qt::ControlModifier);
+        QCOMPARE(e.wholeText(), expected);
+        QCOMPARE(e.caretColumn(), caretColumn);
     }
 
     void selectionModes() {

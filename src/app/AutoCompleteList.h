@@ -1,0 +1,39 @@
+// Autocomplete lists ("*.dci"): named entries whose text replaces the token
+// before the caret when the user asks for completion.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class AutoCompleteList {
+public:
+    struct Entry {
+        QString name;
+        QString description;
+        QString text; // lines joined by CR LF; the first "|" marks the caret
+    };
+
+    // Reads either form: "[name | description]" headers, or name lines
+    // followed by "="-prefixed text lines.
+    static AutoCompleteList parse(const QString &content);
+    // Loads a file (single-byte or UTF-8); a missing file gives an empty list.
+    static AutoCompleteList load(const QString &path);
+
+    const QList<Entry> &entries() const { return m_entries; }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+
+    // The entry whose name equals the token (any case), else the only entry
+    // whose name starts with it; nothing otherwise.
+    const Entry *find(const QString &token) const;
+
+    // The text that replaces a token starting at 1-based `column`: lines after
+    // the first indented by column - 1 spaces, the marker removed; `caret`
+    // receives the marker's offset in the result (-1 without one).
+    static QString expansion(const Entry &entry, int column, int *caret);
+
+    // The length of the token that ends at `column` (0-based) of `line`.
+    static int tokenLength(const QString &line, int column);
+
+private:
+    QList<Entry> m_entries;
+};

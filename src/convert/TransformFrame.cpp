@@ -1,0 +1,68 @@
+// The selection and whole-text frames of the conversion commands.
+#include "TransformFrame.h"
+
+#include "Cp1251.h"
+#include "app/Editor.h"
+#include "app/TEditFrm.h"
+#include "app/Tmainfrm.h"
+
+#include <QAction>
+
+#include <stdexcept>
+
+namespace TransformFrame {
+
+void TransformSelection(Tmainfrm &main, const Conversion &conversion) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc) return;
+    Editor &edit = *doc->Edit;
+    const QString selected = edit.selectedTextCrLf();
+    const std::optional<QString> result = conversion(selected);
+    if (!result) return;
+    // Writing nothing over nothing would only add an empty undo step.
+    if (selected.isEmpty() && result->isEmpty()) return;
+    edit.replaceSelection(*result);
+}
+
+void TransformWholeText(Tmainfrm &main, const Conversion &conversion) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc) return;
+    const std::optional<QString> result = conversion(doc->Edit->wholeText());
+    if (!result) return;
+    doc->Edit->replaceWholeText(*result);
+}
+
+void updateSelectionRule(Tmainfrm &main, QAction &action) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc) return;
+    // The same answer as a non-zero selection length, without copying a
+    // column selection at every idle moment.
+    action.setEnabled(doc->Edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0);
+}
+
+void updateDocumentRule(Tmainfrm &main, QAction &action) {
+    action.setEnabled(!main.documents().isEmpty());
+}
+
+SingleByteText::SingleByteText(const QString &text) {
+    m_size = text.size();
+    bool lossless = true;
+    m_bytes = Cp1251::encode(text, &lossless);
+    if (lossless) return;
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (Cp1251::fromUnicode(chars[i]) < 0) m_foreign.emplace_back(i, chars[i]);
+}
+
+QString SingleByteText::toText() const {
+    QString text = Cp1251::decode(m_bytes);
+    if (m_foreign.empty()) return text;
+    if (text.size() != m_size)
+        throw std::runtime_error("A code-table conversion changed the length of a text "
+                                 "that holds characters outside Windows-1251.");
+    QChar *chars = text.data();
+    for (const auto &[position, ch] : m_foreign) chars[position] = ch;
+    return text;
+}
+
+} // namespace TransformFrame

@@ -43,10 +43,14 @@ void History::AddToHistory(const QString &path) {
     }
     list.prepend(path);
     const int n = std::min<int>(list.size(), m_main.run().Maxf);
-    SettingsStore ini(fileName());
-    ini.eraseSection(HISTORY);
-    ini.writeInteger(HISTORY, QStringLiteral("Count"), n);
-    for (int i = 0; i < n; ++i) ini.writeString(HISTORY, QStringLiteral("File%1").arg(i + 1), list[i]);
+    // A history that cannot be written is logged; the load or save that
+    // called this goes on.
+    m_main.guard().run([&] {
+        SettingsStore ini(fileName());
+        ini.eraseSection(HISTORY);
+        ini.writeInteger(HISTORY, QStringLiteral("Count"), n);
+        for (int i = 0; i < n; ++i) ini.writeString(HISTORY, QStringLiteral("File%1").arg(i + 1), list[i]);
+    });
     RebuildHistoryMenu();
 }
 

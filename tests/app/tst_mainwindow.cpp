@@ -3,6 +3,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 #include "app/DocTabs.h"
+#include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "web/BrowserView.h"
@@ -240,6 +241,36 @@ private slots:
         second->close();
         QCoreApplication::processEvents();
         QCOMPARE(m.docs()->count(), 1);
+    }
+
+    // Keys that the editor binds itself go to the commands that own them.
+    void commandShortcutsWinInTheEditor() {
+        MainWindowFixture f;
+        f.show();
+        f.main().activateWindow();
+        f.edit()->setFocus();
+        QTest::keyClick(f.edit(), Qt::Key_Escape);
+        QCOMPARE(f.terminations(), 1);
+    }
+
+    void unwritableProgramFolderStillWorks() {
+        QTemporaryDir data;
+        const QString file = data.filePath("a.txt");
+        MainWindowFixture::writeFile(file, "text");
+        MainWindowFixture f;
+        QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::ExeOwner);
+        const bool writable = QFileInfo(f.dir()).isWritable() && QFile(f.path("probe")).open(QIODevice::WriteOnly);
+        if (writable) {
+            QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("running with rights that ignore folder permissions");
+        }
+        f.show();
+        f.main().files().LoadFileAnsi(file);
+        QCOMPARE(f.edit()->wholeText(), QString("text"));
+        QVERIFY(f.edit()->currentSettings().wordWrap); // the load finished
+        f.main().close();
+        QCOMPARE(f.terminations(), 1);
+        QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void browserTabWritesTestHtml() {

@@ -1,0 +1,88 @@
+// The editor behind the search engines' interfaces.
+#include "EditorTargets.h"
+
+#include "app/Editor.h"
+
+#include <algorithm>
+
+using Search::TextPoint;
+using Search::TextRange;
+
+namespace {
+
+unsigned long u(long value) { return static_cast<unsigned long>(value); }
+
+} // namespace
+
+int EditorSearchTarget::lineCount() const { return m_editor.lineCount(); }
+
+QString EditorSearchTarget::lineText(int line) const { return m_editor.lineAt(line); }
+
+long EditorSearchTarget::position(TextPoint point) const {
+    const long lineStart = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(point.line));
+    const long lineEnd = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(point.line));
+    if (point.column <= 0) return lineStart;
+    const long pos = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONRELATIVECODEUNITS, u(lineStart),
+                                            long(point.column));
+    // Past the end of the text the editor answers 0.
+    return pos <= 0 || pos > lineEnd ? lineEnd : pos;
+}
+
+TextPoint EditorSearchTarget::point(long position) const {
+    const int line = int(m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(position)));
+    const long lineStart = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(line));
+    const long column = m_editor.SendScintilla(QsciScintilla::SCI_COUNTCODEUNITS, u(lineStart), position);
+    return {line, int(column)};
+}
+
+void EditorSearchTarget::replaceInLine(int line, int column, int length, const QString &text) {
+    const long start = position({line, column});
+    const long end = position({line, column + length});
+    const QByteArray utf8 = text.toUtf8();
+    m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
+    m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+}
+
+TextPoint EditorSearchTarget::caret() const {
+    return point(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+}
+
+void EditorSearchTarget::setCaret(TextPoint caret) {
+    m_editor.SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, u(position(caret)));
+}
+
+std::optional<TextRange> EditorSearchTarget::selection() const {
+    if (m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONEMPTY)) return std::nullopt;
+    return TextRange{point(m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART)),
+                     point(m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONEND))};
+}
+
+void EditorSearchTarget::select(const TextRange &range, TextPoint caret) {
+    const TextPoint anchor = caret == range.start ? range.end : range.start;
+    m_editor.SendScintilla(QsciScintilla::SCI_SETSELECTION, u(position(caret)), position(anchor));
+}
+
+void EditorSearchTarget::revealSelection() {
+    const long anchor = m_editor.SendScintilla(QsciScintilla::SCI_GETANCHOR);
+    const long caret = m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    m_editor.SendScintilla(QsciScintilla::SCI_SCROLLRANGE, u(anchor), caret);
+}
+
+UndoStep::UndoStep(Editor &editor) : m_editor(editor) {
+    m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+}
+
+UndoStep::~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
+
+QString EditorTemplateDocument::text() const { return m_editor.wholeText(); }
+
+qsizetype EditorTemplateDocument::caretOffset() const {
+    return m_editor.offsetOfPosition(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+}
+
+void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }
+
+void EditorTemplateDocument::replace(qsizetype start, qsizetype end, const QString &text) {
+    m_editor.setSelectionOffsets(start, end);
+    m_editor.replaceSelection(text);
+}

@@ -6,11 +6,13 @@
 #include "HighlighterCommands.h"
 #include "ShellCommands.h"
 #include "Tmainfrm.h"
+#include "convert/ConvertCommands.h"
 
 void registerCommandModules(Tmainfrm &main) {
     registerShellCommands(main);
     registerDocumentCommands(main);
     registerHighlighterCommands(main);
+    registerConvertCommands(main);
 }
 
 void runStartupSteps(Tmainfrm &main) {

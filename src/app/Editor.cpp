@@ -44,7 +44,7 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     setMarginWidth(kBookmarkMargin, 16);
     setMarginSensitivity(kBookmarkMargin, false);
     setMarginType(kLineNumberMargin, NumberMargin);
-    defineBookmarkGlyphs();
+    setMarginMarkerMask(kBookmarkMargin, 0x3FF);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_undoLocks > 0) m_changedWhileLocked = true;
@@ -395,8 +395,11 @@ void Editor::applyStyles() {
 
 // ---- bookmarks ----------------------------------------------------------
 
-void Editor::defineBookmarkGlyphs() {
-    for (int n = 0; n < 10; ++n) {
+// The glyph of bookmark n, drawn when that bookmark is first set.
+void Editor::defineBookmarkGlyph(int n) {
+    if (m_glyphsDefined & (1 << n)) return;
+    m_glyphsDefined |= 1 << n;
+    {
         QPixmap glyph(12, 12);
         glyph.fill(Qt::transparent);
         QPainter p(&glyph);
@@ -413,12 +416,12 @@ void Editor::defineBookmarkGlyphs() {
         p.end();
         markerDefine(glyph, n);
     }
-    setMarginMarkerMask(kBookmarkMargin, 0x3FF);
 }
 
 void Editor::setBookmark(int n, int line, int column) {
     if (n < 0 || n > 9) return;
     clearBookmark(n);
+    defineBookmarkGlyph(n);
     m_bookmarkHandle[n] = markerAdd(line - 1, n);
     m_bookmarkColumn[n] = column;
 }

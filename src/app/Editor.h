@@ -165,6 +165,7 @@ private:
     std::array<int, 10> m_bookmarkColumn{};
     AutoCompleteList m_autoComplete;
     int m_undoLocks = 0;
+    int m_glyphsDefined = 0; // bit n: the glyph of bookmark n exists
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
@@ -176,6 +177,6 @@ private:
     void quoteSelection();
     void insertSmartTab();
     void trimLineEnd(int line);
-    void defineBookmarkGlyphs();
+    void defineBookmarkGlyph(int n);
     void showScrollHint();
 };

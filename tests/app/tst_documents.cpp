@@ -219,6 +219,39 @@ private slots:
         QCOMPARE(f.main().documents().size(), 0);
     }
 
+    void highlighterByExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("language");
+        QTest::newRow(".c") << "a.c" << "C/C++";
+        QTest::newRow(".h") << "a.h" << "C/C++";
+        QTest::newRow(".pm") << "a.pm" << "Perl";
+        QTest::newRow(".cmd") << "a.cmd" << "MS-DOS Batch";
+        QTest::newRow(".HTML") << "a.HTML" << "HTML";
+        QTest::newRow(".inc") << "a.inc" << "CA-Clipper";
+        QTest::newRow(".html5") << "a.html5" << "No highlight";
+        QTest::newRow("no extension") << "Makefile" << "No highlight";
+    }
+    void highlighterByExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, language);
+        MainWindowFixture f;
+        f.show();
+        MainWindowFixture::writeFile(f.path(name), "x");
+        open(f, f.path(name));
+        QCOMPARE(f.main().statusPanel(1), language);
+    }
+
+    void openDialogListsEveryHighlighter() {
+        MainWindowFixture f;
+        f.show();
+        QVERIFY(f.run("actOpen")); // cancelled
+        const FileDialogState shown = f.dialogs().fileDialogs.last();
+        QCOMPARE(shown.filterIndex, 32);
+        const QStringList parts = shown.filter.split('|', Qt::SkipEmptyParts);
+        QCOMPARE(parts.size(), 64);
+        QCOMPARE(parts[62], QString("All files (*.*)"));
+    }
+
     void saveIsEnabledOnlyWhenModified() {
         MainWindowFixture f;
         f.show();

@@ -10,7 +10,7 @@ packages=(
   qt6-webengine-dev qt6-webengine-dev-tools
   libqscintilla2-qt6-dev
   libpcre2-dev libbenchmark-dev
-  qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins
+  qt6-qpa-plugins qt6-svg-dev
   xvfb xauth
 )
 

@@ -2,6 +2,8 @@
 // the bytes, turns them from Windows-1251 into UTF-8, shows them, and writes
 // them back the same way.
 // Usage: files_floor FILE OUTPUT   prints load_ms, save_ms and memory.
+// FLOOR_NO_UNDO=1 loads with undo collection off, as the editor does, for a
+// stricter floor.
 #include "PaintWatch.h"
 
 #include "convert/Cp1251.h"
@@ -22,6 +24,8 @@ int main(int argc, char **argv) {
     editor.resize(704, 420);
     editor.show();
     QCoreApplication::processEvents();
+    if (qEnvironmentVariableIntValue("FLOOR_NO_UNDO"))
+        editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
     PaintWatch watch(editor.viewport());
     const long baseKiB = currentRssKiB();
 

@@ -6,11 +6,13 @@
 #include "HighlighterCommands.h"
 #include "ShellCommands.h"
 #include "Tmainfrm.h"
+#include "search/SearchCommands.h"
 #include "convert/ConvertCommands.h"
 
 void registerCommandModules(Tmainfrm &main) {
     registerShellCommands(main);
     registerDocumentCommands(main);
+    registerSearchCommands(main);
     registerHighlighterCommands(main);
     registerConvertCommands(main);
 }
@@ -18,4 +20,5 @@ void registerCommandModules(Tmainfrm &main) {
 void runStartupSteps(Tmainfrm &main) {
     buildHighlighterFilter(main);
     main.files().history().RebuildHistoryMenu();
+    runSearchStartup(main);
 }

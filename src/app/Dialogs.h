@@ -31,6 +31,8 @@ public:
 
     // On OK the chosen name is stored into state.fileName and returned.
     virtual std::optional<QString> openFile(QWidget *parent, FileDialogState &state) = 0;
+    // Several existing files at once; the first is stored into state.fileName.
+    virtual std::optional<QStringList> openFiles(QWidget *parent, FileDialogState &state) = 0;
     virtual std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) = 0;
     virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                              const QString &prompt, const QString &value) = 0;
@@ -51,6 +53,7 @@ public:
 class QtDialogs : public Dialogs {
 public:
     std::optional<QString> openFile(QWidget *parent, FileDialogState &state) override;
+    std::optional<QStringList> openFiles(QWidget *parent, FileDialogState &state) override;
     std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) override;
     std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                      const QString &prompt, const QString &value) override;

@@ -57,10 +57,10 @@ void DocumentFiles::LoadFileAnsi(const QString &path) {
     TEditFrm *doc = m_main.activeDocument();
     if (!doc) return;
     doc->Edit->setWordWrap(false);
-    const FileText file = decodeFile(readBytes(path), false);
+    FileText file = decodeFile(readBytes(path), false);
     doc->setCaption(path);
     doc->Edit->setFileFormat({file.encoding, file.lineBreak, file.endsWithBreak});
-    doc->Edit->loadText(file.text);
+    doc->Edit->loadText(std::move(file.text));
     showLoaded(doc, path);
 }
 
@@ -69,10 +69,10 @@ void DocumentFiles::LoadFileUnicode(const QString &path) {
     if (!doc) return;
     doc->Edit->setWordWrap(false);
     if (!QFileInfo::exists(path)) return;
-    const FileText file = decodeFile(readBytes(path), true);
+    FileText file = decodeFile(readBytes(path), true);
     doc->setCaption(path);
     doc->Edit->setFileFormat({file.encoding, file.lineBreak, file.endsWithBreak});
-    doc->Edit->loadText(file.text);
+    doc->Edit->loadText(std::move(file.text));
     showLoaded(doc, path);
 }
 

@@ -55,11 +55,20 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
 // ---- text -------------------------------------------------------------
 
 void Editor::setRawUtf8(const QByteArray &utf8) {
+    // A whole new text: no undo steps, no change notifications per insert
+    // (QScintilla would copy the whole text for each), and the character
+    // index built once afterwards instead of line by line.
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
+    emit textChanged();
 }
 
 void Editor::resetAfterLoad(bool wasModified) {
@@ -77,9 +86,11 @@ void Editor::replaceWholeText(const QString &text) {
     loadText(t);
 }
 
-void Editor::loadText(const QString &textWithLf) {
+void Editor::loadText(QString textWithLf) {
     const bool wasModified = modified();
-    setRawUtf8(textWithLf.toUtf8());
+    const QByteArray utf8 = textWithLf.toUtf8();
+    textWithLf = QString(); // a moved-in text is freed before the editor copies its own
+    setRawUtf8(utf8);
     resetAfterLoad(wasModified);
 }
 
@@ -108,9 +119,13 @@ qint64 Editor::textLength() const {
 int Editor::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
 
 QString Editor::lineAt(int index) const {
-    QString l = text(index);
-    while (l.endsWith(QLatin1Char('\n')) || l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    return l;
+    // Read by length: a NUL inside the line is part of it.
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(index));
+    if (start < 0 || end <= start) return QString();
+    const auto *ptr = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    return QString::fromUtf8(ptr, end - start);
 }
 
 void Editor::setLineAt(int index, const QString &text) {
@@ -140,7 +155,7 @@ void Editor::readLinesFromFile(const QString &path) {
     // A break at the very end stands for an empty last line here.
     if (file.endsWithBreak) file.text += QLatin1Char('\n');
     m_format = FileFormat{file.encoding, file.lineBreak, false};
-    loadText(file.text);
+    loadText(std::move(file.text));
 }
 
 bool Editor::writeLinesToFile(const QString &path) const {

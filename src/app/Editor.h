@@ -30,7 +30,8 @@ public:
     void replaceWholeText(const QString &text);
     // Like replaceWholeText but keeps NUL characters and takes text whose
     // lines are already joined by "\n" (as decoded from a file).
-    void loadText(const QString &textWithLf);
+    // Pass the text with std::move when it is large: it is freed early.
+    void loadText(QString textWithLf);
     // The text with "\n" between lines, as a file codec wants it.
     QString textWithLf() const;
     bool isEmptyText() const;

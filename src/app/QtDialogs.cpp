@@ -59,6 +59,15 @@ std::optional<QString> QtDialogs::openFile(QWidget *parent, FileDialogState &sta
     return run(dlg, state);
 }
 
+std::optional<QStringList> QtDialogs::openFiles(QWidget *parent, FileDialogState &state) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    prepare(dlg, state);
+    if (!run(dlg, state)) return std::nullopt;
+    return dlg.selectedFiles();
+}
+
 std::optional<QString> QtDialogs::saveFile(QWidget *parent, FileDialogState &state) {
     QFileDialog dlg(parent);
     dlg.setAcceptMode(QFileDialog::AcceptSave);

@@ -16,7 +16,14 @@ unsigned long u(long value) { return static_cast<unsigned long>(value); }
 
 int EditorSearchTarget::lineCount() const { return m_editor.lineCount(); }
 
-QString EditorSearchTarget::lineText(int line) const { return m_editor.lineAt(line); }
+QString EditorSearchTarget::lineText(int line) const {
+    // Read by length: a NUL inside the line is part of it.
+    const long start = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(line));
+    const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(line));
+    const auto *bytes = reinterpret_cast<const char *>(
+        m_editor.SendScintilla(QsciScintilla::SCI_GETRANGEPOINTER, u(start), end - start));
+    return bytes ? QString::fromUtf8(bytes, end - start) : QString();
+}
 
 long EditorSearchTarget::position(TextPoint point) const {
     const long lineStart = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(point.line));
@@ -65,7 +72,9 @@ void EditorSearchTarget::select(const TextRange &range, TextPoint caret) {
 void EditorSearchTarget::revealSelection() {
     const long anchor = m_editor.SendScintilla(QsciScintilla::SCI_GETANCHOR);
     const long caret = m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    m_editor.SendScintilla(QsciScintilla::SCI_SCROLLRANGE, u(anchor), caret);
+    // Setting the same selection the ordinary way also tells the control's
+    // wrapper, which the quiet moves during the run did not.
+    m_editor.SendScintilla(QsciScintilla::SCI_SETSEL, u(anchor), caret);
 }
 
 UndoStep::UndoStep(Editor &editor) : m_editor(editor) {

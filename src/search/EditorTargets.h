@@ -8,7 +8,8 @@
 class Editor;
 
 // Works on the editor's lines in place. Moving the caret or the selection
-// does not scroll; call revealCaret() when the run is over.
+// neither scrolls nor tells the control's wrapper; call revealSelection()
+// before the user sees the editor again.
 class EditorSearchTarget : public Search::SearchTarget {
 public:
     explicit EditorSearchTarget(Editor &editor) : m_editor(editor) {}
@@ -24,7 +25,7 @@ public:
     // Document position of a point (column in UTF-16 units, clamped to the line).
     long position(Search::TextPoint point) const;
     Search::TextPoint point(long position) const;
-    // Scrolls the editor so that the selection (or caret) is in view.
+    // Makes the selection the editor's own and scrolls its caret into view.
     void revealSelection();
 
 private:

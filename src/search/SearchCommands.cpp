@@ -52,6 +52,8 @@ SearchCommands &SearchCommands::of(Tmainfrm &main) {
     return *state;
 }
 
+TConfirmReplaceDlg *SearchCommands::confirmDialog() const { return m_confirm; }
+
 QString SearchCommands::historyFile(const QString &name) const {
     return m_main.programFile(QStringLiteral("cfg/") + name);
 }

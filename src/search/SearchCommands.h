@@ -45,7 +45,7 @@ public:
                                            bool ReplaceAll);
 
     // The confirmation window, once a prompted replace has needed it.
-    TConfirmReplaceDlg *confirmDialog() const { return m_confirm; }
+    TConfirmReplaceDlg *confirmDialog() const;
 
 private:
     Tmainfrm &m_main;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Dialogs.h"
+#include "search/SearchErrors.h"
 #include "search/SearchInFiles.h"
 
 #include <QDialog>

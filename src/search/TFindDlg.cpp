@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -126,6 +127,8 @@ void SearchOptionBoxes::store(SearchRecord &record) const {
     record.regExpr = RegExpr->isChecked();
     record.backward = !Forward->isChecked();
 }
+
+void SearchOptionBoxes::checkSelectedOnly() { SelectedOnly->setChecked(true); }
 
 void SearchOptionBoxes::RegExprClick() {
     const bool regExpr = RegExpr->isChecked();

@@ -31,7 +31,7 @@ public:
     // Clears and disables case, whole word and selection while regular
     // expressions are on; enables them (still clear) when it goes off.
     void RegExprClick();
-    void checkSelectedOnly() { SelectedOnly->setChecked(true); }
+    void checkSelectedOnly();
 
     QCheckBox *CaseSensitive = nullptr;
     QCheckBox *WholeWord = nullptr;

@@ -39,6 +39,8 @@ private slots:
         const QString text = QString("a") + QChar(0) + "b\nc";
         e.loadText(text);
         QCOMPARE(e.textWithLf(), text);
+        QCOMPARE(e.lineAt(0), QString("a") + QChar(0) + "b");
+        QCOMPARE(e.lineAt(1), QString("c"));
     }
 
     // Offsets count characters, not bytes, and a break as two.

@@ -31,6 +31,12 @@ public:
 
     std::optional<QString> openFile(QWidget *, FileDialogState &state) override { return file(state); }
     std::optional<QString> saveFile(QWidget *, FileDialogState &state) override { return file(state); }
+    // Takes one queued answer; several names in it are separated by "\n".
+    std::optional<QStringList> openFiles(QWidget *, FileDialogState &state) override {
+        const auto answer = file(state);
+        if (!answer) return std::nullopt;
+        return answer->split(QLatin1Char('\n'));
+    }
     std::optional<QString> inputText(QWidget *, const QString &, const QString &, const QString &) override {
         return take(inputAnswers);
     }
@@ -64,7 +70,7 @@ private:
     std::optional<QString> file(FileDialogState &state) {
         fileDialogs << state;
         auto answer = take(fileAnswers);
-        if (answer) state.fileName = *answer;
+        if (answer) state.fileName = answer->section(QLatin1Char('\n'), 0, 0);
         return answer;
     }
 };

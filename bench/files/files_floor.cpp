@@ -4,7 +4,7 @@
 // Usage: files_floor FILE OUTPUT   prints load_ms, save_ms and memory.
 // FLOOR_NO_UNDO=1 loads with undo collection off, as the editor does, for a
 // stricter floor.
-#include "PaintWatch.h"
+#include "common/PaintWatch.h"
 
 #include "convert/Cp1251.h"
 

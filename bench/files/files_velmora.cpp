@@ -2,7 +2,7 @@
 // folder opens a file through the document operations (read, detect, repair,
 // display) and saves it again as single-byte text.
 // Usage: files_velmora FILE OUTPUT   prints load_ms, save_ms and memory.
-#include "PaintWatch.h"
+#include "common/PaintWatch.h"
 
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"

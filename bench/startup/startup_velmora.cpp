@@ -2,33 +2,15 @@
 // sequence over a copy of the program folder, ending at the first paint.
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
-
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
-
-namespace {
-
-// Quits at the first paint of the watched window.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-};
-
-} // namespace
+#include "common/PaintWatch.h"
 
 int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     Tmainfrm window(programDir, {});
-    FirstPaint watch;
-    window.installEventFilter(&watch);
-    window.show();
-    app.exec();
     window.setTerminate({});
-    return 0;
+    PaintWatch watch(&window);
+    window.show();
+    return watch.waitForPaint() ? 0 : 1;
 }

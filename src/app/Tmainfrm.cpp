@@ -8,6 +8,7 @@
 #include "KeyboardLocks.h"
 #include "MainSettings.h"
 #include "MenuLayout.h"
+#include "StatusPanel.h"
 #include "TEditFrm.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ void Tmainfrm::buildStatusBars() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 6; ++i) {
-        auto *panel = new QLabel(StatusBar1);
+        auto *panel = new StatusPanel(StatusBar1);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setIndent(4);
         // The panels follow the window's width and never hold it wider.
@@ -147,7 +148,7 @@ void Tmainfrm::buildStatusBars() {
 }
 
 void Tmainfrm::setStatusPanel(int index, const QString &text) {
-    if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setText(text);
+    if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setPanelText(text);
 }
 
 QString Tmainfrm::statusPanel(int index) const {

@@ -19,6 +19,7 @@ class DocTabs;
 class DocumentFiles;
 class HighlighterRegistry;
 class QLabel;
+class StatusPanel;
 class QMdiArea;
 class QMenu;
 class QSplitter;
@@ -146,7 +147,7 @@ private:
     QWidget *m_validatorPane = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QStatusBar *StatusBar2 = nullptr;
-    QList<QLabel *> m_panels1;
+    QList<StatusPanel *> m_panels1;
     QList<QLabel *> m_panels2;
     QTimer *Timer1 = nullptr;
     QTimer *ASTimer = nullptr;

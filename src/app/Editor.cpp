@@ -54,7 +54,20 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
 
 // ---- text -------------------------------------------------------------
 
+Editor::WrapPause::WrapPause(Editor &editor, qsizetype textSize)
+    : m_editor(editor), m_mode(int(editor.SendScintilla(SCI_GETWRAPMODE))) {
+    // Wrapping follows every change line by line: for a large change it is
+    // switched off and back on, and the lines are wrapped afterwards.
+    if (textSize < kLargeText || m_mode == SC_WRAP_NONE) m_mode = -1;
+    else m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(SC_WRAP_NONE));
+}
+
+Editor::WrapPause::~WrapPause() {
+    if (m_mode >= 0) m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(m_mode));
+}
+
 void Editor::setRawUtf8(const QByteArray &utf8) {
+    const WrapPause pause(*this, utf8.size());
     // A whole new text: no undo steps, no change notifications per insert
     // (QScintilla would copy the whole text for each), and the character
     // index built once afterwards instead of line by line.
@@ -231,12 +244,13 @@ QString Editor::selectedTextCrLf() const {
 
 void Editor::replaceSelection(const QString &text) {
     const QByteArray utf8 = normaliseBreaks(text).toUtf8();
+    const WrapPause pause(*this, utf8.size());
     SendScintilla(SCI_BEGINUNDOACTION);
     if (SendScintilla(SCI_GETSELECTIONEMPTY) == 0) SendScintilla(SCI_REPLACESEL, 0UL, "");
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), utf8.constData());
-    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos + utf8.size()));
+    // By length: a NUL in the text is inserted too.
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 qint64 Editor::selectionStartOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONSTART)); }

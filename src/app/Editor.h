@@ -150,6 +150,20 @@ public:
         m_isCommandShortcut = std::move(test);
     }
 
+    // Word wrap off for the duration of a large change.
+    class WrapPause {
+    public:
+        static constexpr qsizetype kLargeText = 256 * 1024;
+        WrapPause(Editor &editor, qsizetype textSize);
+        ~WrapPause();
+        WrapPause(const WrapPause &) = delete;
+        WrapPause &operator=(const WrapPause &) = delete;
+
+    private:
+        Editor &m_editor;
+        int m_mode; // the mode to restore, or -1
+    };
+
 signals:
     void mousePressedOrReleased();
 

@@ -5,7 +5,9 @@
 #include "Tmainfrm.h"
 #include "web/BrowserView.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -31,6 +33,8 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     pagec->addTab(TabSheet2, tr("Browser"));
     setWidget(pagec);
     setCaption(QString());
+    // The window menu's own keys (Ctrl+F4, Ctrl+W) belong to commands here.
+    for (QAction *a : systemMenu()->actions()) a->setShortcuts({});
 
     Edit->setModifiedFlag(false);
     Edit->setAutoCompleteList(AutoCompleteList::load(main.run().ACFile));

@@ -72,6 +72,17 @@ private slots:
         QCOMPARE(e.wholeText(), QString("one two"));
     }
 
+    void replaceSelectionKeepsNulAndLargeTextWraps() {
+        Editor e;
+        e.replaceSelection(QString("x") + QChar(0) + "y");
+        QCOMPARE(e.textLength(), qint64(3));
+        QCOMPARE(e.caretColumn(), 4);
+        const QString big(Editor::WrapPause::kLargeText, 'a');
+        e.replaceSelection(big);
+        QCOMPARE(e.textLength(), qint64(3) + big.size());
+        QVERIFY(e.currentSettings().wordWrap); // the pause restored the wrap mode
+    }
+
     void modifiedFlag() {
         Editor e;
         QVERIFY(!e.modified());

@@ -2,6 +2,8 @@
 #include "ColorMapping.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 
 namespace {
@@ -43,15 +45,32 @@ QColor toQColor(ColorValue c) {
 
 ColorValue fromQColor(const QColor &c) { return ColorValues::fromRgb(c.red(), c.green(), c.blue()); }
 
+namespace {
+
+// The face itself where the desktop has it; otherwise the desktop's fixed
+// font for the fixed faces of the defaults. Naming a present family saves
+// the font database a search through every family for a substitute.
+QString installedFace(const FontValue &f) {
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(f.name);
+    if (known != resolved.constEnd()) return *known;
+    QString face = f.name;
+    const bool fixed = f.pitch == 2 || f.name == QLatin1String("Courier New") || f.name == QLatin1String("Terminal");
+    if (!QFontDatabase::hasFamily(face) && fixed)
+        face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    resolved.insert(f.name, face);
+    return face;
+}
+
+} // namespace
+
 QFont toQFont(const FontValue &f) {
-    QFont font(f.name, f.size);
+    QFont font(installedFace(f), f.size);
     font.setBold(f.style & FontValue::Bold);
     font.setItalic(f.style & FontValue::Italic);
     font.setUnderline(f.style & FontValue::Underline);
     font.setStrikeOut(f.style & FontValue::StrikeOut);
     if (f.pitch == 2) font.setStyleHint(QFont::Monospace);
-    if (f.name == QLatin1String("Courier New") || f.name == QLatin1String("Terminal"))
-        font.setStyleHint(QFont::Monospace);
     return font;
 }
 

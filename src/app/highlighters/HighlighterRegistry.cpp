@@ -1,6 +1,8 @@
 // The main window's highlighters: one shared instance per language, the sorted list, filters and look-up by extension.
 #include "HighlighterRegistry.h"
 
+#include "app/ColorMapping.h"
+
 #include "AttributeTable.h"
 #include "GeneralLexer.h"
 #include "LexerVariants.h"
@@ -130,9 +132,8 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
     add("XML", "xml", "XML Document (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd",
         new QsciLexerXML(this));
 
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    setBaseFont(font);
+    // The editor's default font, as the desktop can show it.
+    setBaseFont(toQFont(FontValue{}));
     applyStartupLooks();
     collectHighlighters();
 }

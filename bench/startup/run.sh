@@ -3,24 +3,25 @@
 # Usage: bench/startup/run.sh BUILD_DIR   (goal: ratio at most 1.5)
 set -euo pipefail
 build=${1:-build-bench}
-runs=${RUNS:-20}
+runs=${RUNS:-31}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp -r "$build/velmora/." "$folder/"
 
-average_ms() {
-  local total=0 start end
+# Median wall time of the runs, in milliseconds.
+median_ms() {
+  local times=() start end
   for ((i = 0; i < runs; i++)); do
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1
     end=$(date +%s%N)
-    total=$((total + end - start))
+    times+=($(((end - start) / 100000)))
   done
-  echo $((total / runs / 1000000))
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/10}'
 }
 
 "$build/bench/startup/startup_floor" >/dev/null 2>&1 # warm the file cache
-ours=$(average_ms "$build/bench/startup/startup_velmora" "$folder")
-floor=$(average_ms "$build/bench/startup/startup_floor")
+ours=$(median_ms "$build/bench/startup/startup_velmora" "$folder")
+floor=$(median_ms "$build/bench/startup/startup_floor")
 echo "start-up: velmora ${ours} ms, minimal QScintilla ${floor} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ours/$floor}") (goal <= 1.5)"

@@ -142,7 +142,7 @@ HighlighterRegistry::~HighlighterRegistry() = default;
 
 void HighlighterRegistry::add(const QString &name, const QString &component, const QString &filter, QsciLexer *lexer)
 {
-    m_highlighters.push_back({name, component, filter, lexer, std::make_unique<AttributeTable>(lexer)});
+    m_highlighters.push_back({name, component, filter, lexer, nullptr});
 }
 
 // The looks the main window gives its highlighters beyond their defaults.
@@ -295,7 +295,10 @@ void HighlighterRegistry::setFilter(QsciLexer *lexer, const QString &filter)
 AttributeTable *HighlighterRegistry::attributes(QsciLexer *lexer) const
 {
     const Highlighter *h = find(lexer);
-    return h ? h->attributes.get() : nullptr;
+    if (!h) return nullptr;
+    // Built when first asked for: most runs never address attributes by name.
+    if (!h->attributes) h->attributes = std::make_unique<AttributeTable>(h->lexer);
+    return h->attributes.get();
 }
 
 void HighlighterRegistry::setBaseFont(const QFont &font)

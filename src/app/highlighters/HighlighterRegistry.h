@@ -67,7 +67,7 @@ private:
         QString component;
         QString filter;
         QsciLexer *lexer;
-        std::unique_ptr<AttributeTable> attributes;
+        mutable std::unique_ptr<AttributeTable> attributes; // built on first use
     };
     void add(const QString &name, const QString &component, const QString &filter, QsciLexer *lexer);
     void applyStartupLooks();

@@ -145,7 +145,30 @@ void Tmainfrm::buildStatusBars() {
         StatusBar2->addWidget(panel);
         m_panels2 << panel;
     }
+    // How the active document is written to its file: encoding and breaks.
+    m_formatPanel = new QLabel(StatusBar2);
+    m_formatPanel->setObjectName(QStringLiteral("FormatPanel"));
+    m_formatPanel->setToolTip(tr("Encoding and line breaks the document is saved with"));
+    StatusBar2->addPermanentWidget(m_formatPanel);
 }
+
+QString Tmainfrm::formatPanel() const { return m_formatPanel->text(); }
+
+namespace {
+
+QString describeFormat(const Editor::FileFormat &f) {
+    QString encoding;
+    switch (f.encoding) {
+    case TextEncoding::Cp1251: encoding = QStringLiteral("Windows-1251"); break;
+    case TextEncoding::Utf8: encoding = QStringLiteral("UTF-8"); break;
+    case TextEncoding::Utf8Bom: encoding = QStringLiteral("UTF-8 BOM"); break;
+    case TextEncoding::Utf16Le: encoding = QStringLiteral("UTF-16LE"); break;
+    }
+    const char *breaks = f.lineBreak == LineBreak::CrLf ? "CR LF" : f.lineBreak == LineBreak::Lf ? "LF" : "CR";
+    return encoding + QStringLiteral("  ") + QLatin1String(breaks);
+}
+
+} // namespace
 
 void Tmainfrm::setStatusPanel(int index, const QString &text) {
     if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setPanelText(text);
@@ -420,4 +443,5 @@ void Tmainfrm::statusTimerTick() {
     m_panels2[0]->setText(locks && locks->caps ? QStringLiteral("CAPS") : QString());
     m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());
     m_panels2[2]->setText(locks && locks->num ? QStringLiteral("NUM") : QString());
+    m_formatPanel->setText(describeFormat(doc->Edit->fileFormat()));
 }

@@ -89,6 +89,8 @@ public:
     void setStatusPanel(int index, const QString &text);
     QString statusPanel(int index) const;
     QString keyPanel(int index) const;
+    // The encoding and line-break form of the active document, as shown.
+    QString formatPanel() const;
     // The main window's outer bounds (frame included).
     QRect outerGeometry() const;
     void setOuterGeometry(const QRect &r);
@@ -149,6 +151,7 @@ private:
     QStatusBar *StatusBar2 = nullptr;
     QList<StatusPanel *> m_panels1;
     QList<QLabel *> m_panels2;
+    QLabel *m_formatPanel = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *ASTimer = nullptr;
     QHash<QString, QMenu *> m_menus;

@@ -59,6 +59,8 @@ private slots:
         f.show();
         open(f, file);
         QCOMPARE(f.edit()->lineAt(1), QString::fromUtf8("строка два"));
+        f.main().statusTimerTick();
+        QCOMPARE(f.main().formatPanel(), QString("UTF-8  LF")); // the user sees how it will be saved
         f.edit()->setCaret(1, 1);
         f.edit()->replaceSelection(QString::fromUtf8("Мои "));
         QVERIFY(f.run("actSave"));

@@ -2,6 +2,7 @@
 #include "ActionList.h"
 
 #include "ErrorGuard.h"
+#include "LazyIcon.h"
 
 #include <QAbstractEventDispatcher>
 #include <QIcon>
@@ -24,7 +25,7 @@ QAction *ActionList::add(const CommandSpec &spec) {
     a->setShortcut(spec.shortcut);
     a->setShortcutContext(Qt::WindowShortcut);
     a->setCheckable(spec.checkable);
-    if (!spec.icon.isEmpty()) a->setIcon(QIcon(spec.icon));
+    if (!spec.icon.isEmpty()) a->setIcon(LazyIconEngine::make(spec.icon));
     m_owner->addAction(a); // shortcuts work without a menu or tool bar
     m_actions.insert(spec.name, a);
     m_entries.insert(a, Entry{spec.execute, spec.update});

@@ -117,6 +117,21 @@ private slots:
         QVERIFY(ini.contains("Kind=300")); // written only by the project-type dialog
     }
 
+    void garbageSettingsGiveDefaults() {
+        MainWindowFixture f({}, [](const QString &dir) {
+            QByteArray junk;
+            for (int i = 0; i < 4096; ++i) junk += char((i * 7919) % 256);
+            junk += "\n[FORM]\nLeft=$GGGG\nTop\n[EDITOR]\nColor=dark blue\nFont=\nGutterFont=;;;;;\n";
+            MainWindowFixture::writeFile(dir + "/settings.ini", junk);
+        });
+        f.show();
+        QCOMPARE(f.main().outerGeometry().topLeft(), QPoint(195, 127));
+        const Editor::Settings e = f.edit()->currentSettings();
+        QCOMPARE(e.color, ColorValues::clWindow);
+        QCOMPARE(e.font.name, QString("Courier New"));
+        QCOMPARE(e.gutterFont.name, QString("Terminal"));
+    }
+
     void startupTemplate_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("arguments");

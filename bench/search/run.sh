@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times the search engines against perl, grep -rlF and sed -i on generated
 # data under /tmp and prints the ratios (ours / theirs, lower is better).
-# Usage: run.sh [path/to/bench_search] [runs]
+# Usage: run.sh [BUILD_DIR or path/to/bench_search] [runs]
 set -euo pipefail
 
-DRIVER=${1:-${BENCH_SEARCH:-$(dirname "$0")/../../build/bench/search/bench_search}}
+DRIVER=${1:-${BENCH_SEARCH:-$(dirname "$0")/../../build-bench/bench/search/bench_search}}
+[[ -d $DRIVER ]] && DRIVER=$DRIVER/bench/search/bench_search
 RUNS=${2:-5}
 DATA=/tmp/velmora-bench-search
 [[ -x $DRIVER ]] || { echo "driver not found: $DRIVER" >&2; exit 1; }

@@ -8,7 +8,7 @@ here=$(dirname "$0")
 export QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/*/bench_*; do
   group=$(basename "$(dirname "$b")")
-  [ -x "$b" ] && [ ! -f "$here/$group/run.sh" ] && "$b"
+  if [ -x "$b" ] && [ ! -f "$here/$group/run.sh" ]; then "$b"; fi
 done
 for script in "$here"/*/run.sh; do
   "$script" "$build"

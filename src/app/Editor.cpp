@@ -96,7 +96,7 @@ void Editor::replaceWholeText(const QString &text) {
     const int nul = text.indexOf(QChar(0));
     QString t = normaliseBreaks(nul >= 0 ? text.left(nul) : text);
     if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
-    loadText(t);
+    loadText(std::move(t));
 }
 
 void Editor::loadText(QString textWithLf) {

@@ -15,6 +15,81 @@
 #include <QMdiArea>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+// A file's bytes in memory. A large file's pages go back to the system as
+// the decoder moves past them, so the file is not held beside the whole
+// text the editor builds from it.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    ~FileBytes() { unmap(); }
+
+    // Reads the whole file; false on a read error.
+    bool read(QFile &f) {
+#ifdef Q_OS_UNIX
+        const qint64 size = f.size();
+        if (!f.isSequential() && size >= kLarge && map(size)) {
+            qint64 got = 0;
+            for (qint64 n = 0; got < size && (n = f.read(m_map + got, size - got)) > 0;) got += n;
+            if (f.error() != QFileDevice::NoError) return false;
+            m_size = got;
+            if (got < size || f.atEnd()) return true;
+            // The file grew while it was read: take it as it is now.
+            m_small = QByteArray(m_map, got) + f.readAll();
+            unmap();
+            return f.error() == QFileDevice::NoError;
+        }
+#endif
+        m_small = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+
+    QByteArrayView view() const { return m_map ? QByteArrayView(m_map, m_size) : QByteArrayView(m_small); }
+
+    // The bytes before `end` are read no more.
+    void release([[maybe_unused]] qsizetype end) {
+#ifdef Q_OS_UNIX
+        if (!m_map) return;
+        static const qsizetype page = sysconf(_SC_PAGESIZE);
+        const qsizetype upTo = std::min(end, m_size) / page * page;
+        if (upTo <= m_released) return;
+        madvise(m_map + m_released, upTo - m_released, MADV_DONTNEED);
+        m_released = upTo;
+#endif
+    }
+
+private:
+    static constexpr qint64 kLarge = 1 << 20;
+    QByteArray m_small; // small files, pipes and systems without page control
+    char *m_map = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_mapped = 0;
+    qsizetype m_released = 0;
+
+#ifdef Q_OS_UNIX
+    bool map(qint64 size) {
+        void *p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        m_map = static_cast<char *>(p);
+        m_mapped = size;
+        return true;
+    }
+#endif
+    void unmap() {
+#ifdef Q_OS_UNIX
+        if (m_map) munmap(m_map, size_t(m_mapped));
+#endif
+        m_map = nullptr;
+        m_size = m_mapped = m_released = 0;
+    }
+};
+
 DocumentFiles::DocumentFiles(Tmainfrm &main) : m_main(main), m_history(main) {
     dlgFileSave.filter = QStringLiteral("Text files (*.*)|*.txt|HTML files (*.html)|*.html|All files (*.*)|*.*");
     dlgFileSave.defaultExt = QStringLiteral("txt");
@@ -25,14 +100,13 @@ void DocumentFiles::loadFile(const QString &path) {
     if (m_main.run().UseUnicode) LoadFileUnicode(path); else LoadFileAnsi(path);
 }
 
-QByteArray DocumentFiles::readBytes(const QString &path) {
+void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
     QFile f(path);
     QString reason;
     if (QFileInfo(path).isDir()) reason = QObject::tr("It is a folder.");
     else if (!f.open(QIODevice::ReadOnly)) reason = f.errorString();
     if (reason.isEmpty()) {
-        QByteArray bytes = f.readAll();
-        if (f.error() == QFileDevice::NoError) return bytes;
+        if (bytes.read(f)) return;
         reason = f.errorString();
     }
     const QString message = QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
@@ -53,39 +127,28 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     doc->Edit->setWordWrap(true);
 }
 
-void DocumentFiles::LoadFileAnsi(const QString &path) {
+void DocumentFiles::load(const QString &path, bool unicode) {
     TEditFrm *doc = m_main.activeDocument();
     if (!doc) return;
     doc->Edit->setWordWrap(false);
-    FileText file = decodeFile(readBytes(path), false);
+    if (unicode && !QFileInfo::exists(path)) return;
+    FileBytes bytes;
+    readBytes(path, bytes);
     doc->setCaption(path);
-    doc->Edit->setFileFormat({file.encoding, file.lineBreak, file.endsWithBreak});
-    doc->Edit->loadText(std::move(file.text));
+    doc->Edit->loadFileBytes(bytes.view(), unicode, [&bytes](qsizetype used) { bytes.release(used); });
     showLoaded(doc, path);
 }
 
-void DocumentFiles::LoadFileUnicode(const QString &path) {
-    TEditFrm *doc = m_main.activeDocument();
-    if (!doc) return;
-    doc->Edit->setWordWrap(false);
-    if (!QFileInfo::exists(path)) return;
-    FileText file = decodeFile(readBytes(path), true);
-    doc->setCaption(path);
-    doc->Edit->setFileFormat({file.encoding, file.lineBreak, file.endsWithBreak});
-    doc->Edit->loadText(std::move(file.text));
-    showLoaded(doc, path);
-}
+void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
+void DocumentFiles::LoadFileUnicode(const QString &path) { load(path, true); }
 
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
     if (unicode) format.encoding = TextEncoding::Utf16Le;
     else if (format.encoding == TextEncoding::Utf16Le) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
-    const QByteArray bytes = encodeFile(FileText{doc->Edit->textWithLf(), format.encoding,
-                                                 format.lineBreak, format.endsWithBreak},
-                                        &fellBack);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !doc->Edit->writeText(f, format, &fellBack) || !f.commit()) {
         const QString message = QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString());
         m_main.showError(message);
         throw FileError(message.toStdString());

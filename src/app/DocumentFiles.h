@@ -10,6 +10,7 @@
 
 class Tmainfrm;
 class TEditFrm;
+class FileBytes;
 
 // A file that cannot be opened or created.
 class FileError : public std::runtime_error {
@@ -43,7 +44,8 @@ private:
     Tmainfrm &m_main;
     History m_history;
 
-    QByteArray readBytes(const QString &path);
+    void readBytes(const QString &path, FileBytes &bytes);
+    void load(const QString &path, bool unicode);
     void showLoaded(TEditFrm *doc, const QString &path);
     void writeDocument(TEditFrm *doc, const QString &path, bool unicode);
     void writeValidatorCopy(TEditFrm *doc);

@@ -2,6 +2,8 @@
 // and the keys the document window handles itself.
 #include "Editor.h"
 
+#include "convert/Utf8Check.h"
+
 #include "ColorMapping.h"
 
 #include <Qsci/qscilexer.h>
@@ -66,22 +68,84 @@ Editor::WrapPause::~WrapPause() {
     if (m_mode >= 0) m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(m_mode));
 }
 
+// A whole new text: no undo steps, no change notifications per insert
+// (QScintilla would copy the whole text for each), and the character index
+// built once afterwards instead of line by line.
+class Editor::BulkLoad {
+public:
+    BulkLoad(Editor &editor, qsizetype textSize)
+        : m_editor(editor), m_pause(editor, textSize), m_collecting(editor.SendScintilla(SCI_GETUNDOCOLLECTION)),
+          m_eventMask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
+        m_editor.SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+        m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+        m_editor.SendScintilla(SCI_CLEARALL);
+    }
+    ~BulkLoad() {
+        m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_eventMask));
+        m_editor.SendScintilla(SCI_SETUNDOCOLLECTION, m_collecting ? 1UL : 0UL);
+        emit m_editor.textChanged();
+    }
+    BulkLoad(const BulkLoad &) = delete;
+    BulkLoad &operator=(const BulkLoad &) = delete;
+
+    void append(QByteArrayView utf8) {
+        m_editor.SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    }
+
+private:
+    Editor &m_editor;
+    const WrapPause m_pause;
+    const bool m_collecting;
+    const long m_eventMask;
+};
+
 void Editor::setRawUtf8(const QByteArray &utf8) {
-    const WrapPause pause(*this, utf8.size());
-    // A whole new text: no undo steps, no change notifications per insert
-    // (QScintilla would copy the whole text for each), and the character
-    // index built once afterwards instead of line by line.
-    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
-    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-    SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
-    emit textChanged();
+    BulkLoad load(*this, utf8.size());
+    load.append(utf8);
+}
+
+void Editor::loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed) {
+    // Fills the editor as the decoder produces the text: the gap buffer is
+    // sized once up front, so it never regrows (a regrowth copies it all).
+    class Sink final : public Utf8Sink {
+    public:
+        Sink(Editor &editor, BulkLoad &load, const std::function<void(qsizetype)> &consumed)
+            : m_editor(editor), m_load(load), m_consumed(consumed) {}
+        void reserve(qsizetype size) override {
+            // A little spare: the buffer regrows (copying it all) when an
+            // insert would fill it exactly, and reading the whole text through
+            // its character pointer needs room for a terminating NUL.
+            m_editor.SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + 64));
+        }
+        void append(QByteArrayView utf8, qsizetype used) override {
+            m_load.append(utf8);
+            if (m_consumed) m_consumed(used);
+        }
+
+    private:
+        Editor &m_editor;
+        BulkLoad &m_load;
+        const std::function<void(qsizetype)> &m_consumed;
+    };
+
+    const bool wasModified = modified();
+    {
+        BulkLoad load(*this, bytes.size());
+        Sink sink(*this, load, consumed);
+        const FileText file = decodeFileToUtf8(bytes, useUnicode, sink);
+        m_format = FileFormat{file.encoding, file.lineBreak, file.endsWithBreak};
+    }
+    resetAfterLoad(wasModified);
+}
+
+bool Editor::writeText(QIODevice &out, const FileFormat &format, bool *fellBackToUtf8) const {
+    const auto len = SendScintilla(SCI_GETLENGTH);
+    const auto *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return encodeUtf8Text(QByteArrayView(ptr, len), format.encoding, format.lineBreak, format.endsWithBreak,
+                          [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); },
+                          fellBackToUtf8);
 }
 
 void Editor::resetAfterLoad(bool wasModified) {
@@ -110,7 +174,7 @@ void Editor::loadText(QString textWithLf) {
 QString Editor::textWithLf() const {
     const auto len = SendScintilla(SCI_GETLENGTH);
     const auto *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(ptr, len);
+    return Utf8Check::toString(QByteArrayView(ptr, len));
 }
 
 QString Editor::wholeText() const {
@@ -138,7 +202,7 @@ QString Editor::lineAt(int index) const {
     if (start < 0 || end <= start) return QString();
     const auto *ptr = reinterpret_cast<const char *>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
-    return QString::fromUtf8(ptr, end - start);
+    return Utf8Check::toString(QByteArrayView(ptr, end - start));
 }
 
 void Editor::setLineAt(int index, const QString &text) {
@@ -173,9 +237,8 @@ void Editor::readLinesFromFile(const QString &path) {
 
 bool Editor::writeLinesToFile(const QString &path) const {
     bool fellBack = false;
-    const QByteArray bytes = encodeFile(fileText(), &fellBack);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !writeText(f, m_format, &fellBack) || !f.commit())
         throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
                                      .arg(path, f.errorString()).toStdString());
     return !fellBack;

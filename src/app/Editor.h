@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class QIODevice;
 class QsciLexer;
 
 class Editor : public QsciScintilla {
@@ -54,6 +55,16 @@ public:
     void setFileFormat(const FileFormat &f) { m_format = f; }
     // The text and the file format together, as the file codec takes them.
     FileText fileText() const;
+    // Reads file bytes as decodeFile reads them straight into the editor,
+    // without whole-text copies, and remembers their format; otherwise like
+    // loadText. `consumed(n)`, when given, is told each time the first n
+    // bytes are no longer needed, so the caller may free them early.
+    void loadFileBytes(QByteArrayView bytes, bool useUnicode,
+                       const std::function<void(qsizetype)> &consumed = {});
+    // Writes the text in `format` to `out` as encodeFile would write it,
+    // piece by piece without a whole copy. False when writing failed;
+    // `fellBackToUtf8` as for encodeFile.
+    bool writeText(QIODevice &out, const FileFormat &format, bool *fellBackToUtf8 = nullptr) const;
 
     // Lines from a file: single-byte text (UTF-8 when the bytes are UTF-8),
     // split at CR LF, CR or LF; a break at the very end gives an empty last
@@ -185,6 +196,7 @@ private:
     bool m_stickyModified = false;
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
 
+    class BulkLoad;
     void setRawUtf8(const QByteArray &utf8);
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 enum class TextEncoding { Cp1251, Utf8, Utf8Bom, Utf16Le };
 enum class LineBreak { CrLf, Lf, Cr };
@@ -35,3 +38,26 @@ FileText decodeFile(const QByteArray &bytes, bool useUnicode);
 // `*fellBackToUtf8` tells the caller so (the document should then remember
 // TextEncoding::Utf8).
 QByteArray encodeFile(const FileText &doc, bool *fellBackToUtf8 = nullptr);
+
+// Takes a document's text piece by piece as UTF-8 with LF breaks, so a large
+// file needs no whole-text copy between its bytes and the editor.
+class Utf8Sink {
+public:
+    virtual ~Utf8Sink() = default;
+    // Called once before the first piece with the size of the whole text.
+    virtual void reserve(qsizetype bytes) = 0;
+    // The next piece; the input bytes before `consumed` are not read again.
+    virtual void append(QByteArrayView utf8, qsizetype consumed) = 0;
+};
+
+// Reads file bytes exactly as decodeFile does, but hands the text to `sink`
+// as UTF-8 instead of building it; the returned text is empty.
+FileText decodeFileToUtf8(QByteArrayView bytes, bool useUnicode, Utf8Sink &sink);
+
+// Writes a text held as UTF-8 with LF breaks (without the final one) exactly
+// as encodeFile writes the same text, piece by piece through `write`, which
+// returns false when writing failed; that stops the encoding and the result
+// is false. The Cp1251 fallback to UTF-8 is decided before anything is
+// written and reported through `fellBackToUtf8`.
+bool encodeUtf8Text(QByteArrayView utf8, TextEncoding encoding, LineBreak lineBreak, bool endsWithBreak,
+                    const std::function<bool(QByteArrayView)> &write, bool *fellBackToUtf8 = nullptr);

@@ -1,6 +1,8 @@
 // Strict UTF-8 validation in one pass over the bytes.
 #include "Utf8Check.h"
 
+#include <QStringDecoder>
+
 namespace Utf8Check {
 
 bool hasBom(const QByteArray &bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
@@ -30,6 +32,11 @@ bool isMultibyteUtf8(const QByteArray &bytes) {
         multibyte = true;
     }
     return multibyte;
+}
+
+QString toString(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(utf8);
 }
 
 } // namespace Utf8Check

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace Utf8Check {
 
@@ -17,5 +18,9 @@ bool isMultibyteUtf8(const QByteArray &bytes);
 // The file is to be read as UTF-8: it has the mark, or it is well-formed
 // UTF-8 with a multi-byte sequence.
 inline bool isUtf8File(const QByteArray &bytes) { return hasBom(bytes) || isMultibyteUtf8(bytes); }
+
+// UTF-8 to a string, keeping a leading U+FEFF as a character: in a
+// document's text it is content, not a mark to drop.
+QString toString(QByteArrayView utf8);
 
 } // namespace Utf8Check

@@ -6,7 +6,9 @@
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "convert/CodeChanger.h"
 #include "convert/Cp1251.h"
+#include "convert/FileText.h"
 
 #include <QDir>
 #include <QMenu>
@@ -81,6 +83,44 @@ private slots:
         f.edit()->setModifiedFlag(true);
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
+    // Files larger than the reader's page-released buffer and the decoder's
+    // pieces are read and written back as the whole-text codec would.
+    void largeFileRoundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("unicode");
+        QByteArray windows;
+        for (int i = 0; windows.size() < 1'500'000; ++i)
+            windows += Cp1251::encode(QString::fromUtf8("Строка %1 ёж").arg(i)) + QByteArray(i % 3, '\0')
+                       + QByteArray(i % 2, '\x98') + "\r\n";
+        QByteArray koi8 = windows;
+        TCodeChanger toKoi8;
+        toKoi8.setSourceCode(ctWin1251);
+        toKoi8.setDestCode(ctKoi8R);
+        toKoi8.Change(koi8);
+        QTest::newRow("Windows-1251") << windows << false;
+        QTest::newRow("KOI8-R repaired") << koi8 << false;
+        QTest::newRow("UTF-8, CR, no final break") << Cp1251::decode(windows).replace("\r\n", "\r").toUtf8() + "x"
+                                                   << false;
+        QTest::newRow("UTF-16 odd length") << QByteArray(windows).append('\0') << true;
+    }
+
+    void largeFileRoundTrip() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, unicode);
+        QTemporaryDir data;
+        const QString file = data.filePath("large.txt"), copy = data.filePath("copy.txt");
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f;
+        f.show();
+        DocumentFiles &files = f.main().files();
+        if (unicode) files.LoadFileUnicode(file); else files.LoadFileAnsi(file);
+        const FileText expected = decodeFile(bytes, unicode);
+        QCOMPARE(f.edit()->textWithLf(), expected.text);
+        if (unicode) files.SaveFileUnicode(copy); else files.SaveFileAnsi(copy);
+        QCOMPARE(MainWindowFixture::readFile(copy), encodeFile(expected));
+        QVERIFY(f.dialogs().messages.isEmpty());
     }
 
     void lineBreakCommandsSetTheNextSave() {

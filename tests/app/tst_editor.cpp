@@ -34,6 +34,15 @@ private slots:
         QVERIFY(!e.canUndoEdit());
     }
 
+    // A leading U+FEFF is text, not a mark to drop.
+    void leadingByteOrderMarkCharacterStays() {
+        Editor e;
+        const QString text = QString(QChar(0xFEFF)) + "a";
+        e.loadText(text);
+        QCOMPARE(e.textWithLf(), text);
+        QCOMPARE(e.lineAt(0), text);
+    }
+
     void loadTextKeepsNul() {
         Editor e;
         const QString text = QString("a") + QChar(0) + "b\nc";

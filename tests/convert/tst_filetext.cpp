@@ -32,6 +32,39 @@ QByteArray everyByteWindowsFile() {
     return bytes + "\r\n" + QByteArray(40, '\xF0') + "\r\n\0\x98\r\n";
 }
 
+// Lines of varied length over several decoder pieces: `line(i)` is line i.
+template <typename Line>
+QByteArray manyLines(qsizetype size, Line line) {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < size; ++i) bytes += line(i);
+    return bytes;
+}
+
+QByteArray largeWindowsFile() {
+    return manyLines(700'000, [](int i) {
+        return cp1251(u"Строка номер %1 текста, ёлка"_s.arg(i)) + QByteArray(i % 7, '\x98')
+               + QByteArray(i % 3, '\0') + (i % 5 ? "\r\n" : "\r");
+    });
+}
+
+// Collects what the piecewise decoder hands over.
+class CollectingSink final : public Utf8Sink {
+public:
+    qsizetype reserved = -1, lastConsumed = 0;
+    bool consumedInOrder = true;
+    int reserveCalls = 0;
+    QByteArray text;
+    void reserve(qsizetype bytes) override {
+        reserved = bytes;
+        ++reserveCalls;
+    }
+    void append(QByteArrayView utf8, qsizetype consumed) override {
+        consumedInOrder = consumedInOrder && consumed >= lastConsumed;
+        lastConsumed = consumed;
+        text += utf8;
+    }
+};
+
 } // namespace
 
 class TestFileText : public QObject {
@@ -46,6 +79,11 @@ private slots:
     void breakFormsAreWritten_data();
     void breakFormsAreWritten();
     void charactersWithoutWindowsByteFallBackToUtf8();
+    void piecewiseDecodeMatchesDecodeFile_data();
+    void piecewiseDecodeMatchesDecodeFile();
+    void piecewiseEncodeMatchesEncodeFile_data();
+    void piecewiseEncodeMatchesEncodeFile();
+    void piecewiseEncodeStopsAtAFailedWrite();
 };
 
 void TestFileText::decode_data() {
@@ -161,6 +199,100 @@ void TestFileText::charactersWithoutWindowsByteFallBackToUtf8() {
     QCOMPARE(encodeFile({u"Цена 5 €"_s, TextEncoding::Cp1251, LineBreak::Lf, false}, &fellBack),
              cp1251(u"Цена 5 €"_s));
     QVERIFY(!fellBack);
+}
+
+void TestFileText::piecewiseDecodeMatchesDecodeFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("useUnicode");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("only CR LF") << QByteArray("\r\n") << false;
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\n") << false;
+    QTest::newRow("LF CR at the end") << QByteArray("a\n\r") << false;
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << false;
+    QTest::newRow("every byte") << everyByteWindowsFile() << false;
+    QTest::newRow("KOI8-R") << kKoi8Privet + "\r\n" << false;
+    QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << false;
+    QTest::newRow("UTF-8 mark, CR") << QByteArray("\xEF\xBB\xBF") + u"ж\rx\r"_s.toUtf8() << false;
+    QTest::newRow("UTF-16 odd length") << QByteArray("A\0\r\0\n\0B", 7) << true;
+    QTest::newRow("UTF-16 of KOI8-R") << utf16Le(Cp1251::decode(kKoi8Privet) + u"\r"_s) << true;
+    const QByteArray windows = largeWindowsFile();
+    QTest::newRow("large Windows-1251") << windows << false;
+    QTest::newRow("large KOI8-R") << manyLines(600'000, [](int i) {
+        return kKoi8Privet + QByteArray::number(i) + "\r\n";
+    }) << false;
+    const QByteArray utf8 = manyLines(600'000, [](int i) {
+        return u"Ёж %1 中文 😀"_s.arg(i).toUtf8() + (i % 4 ? "\r\n" : "\n");
+    });
+    QTest::newRow("large UTF-8 mixed breaks") << utf8 << false;
+    QTest::newRow("large UTF-8 LF, mark") << "\xEF\xBB\xBF" + QByteArray(utf8).replace('\r', "") << false;
+    QTest::newRow("large UTF-16") << utf16Le(QString::fromUtf8(utf8)) << true;
+}
+
+void TestFileText::piecewiseDecodeMatchesDecodeFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, useUnicode);
+    const FileText whole = decodeFile(bytes, useUnicode);
+    CollectingSink sink;
+    const FileText pieces = decodeFileToUtf8(bytes, useUnicode, sink);
+    QCOMPARE(sink.text, whole.text.toUtf8());
+    QCOMPARE(sink.reserveCalls, 1);
+    QCOMPARE(sink.reserved, sink.text.size());
+    QVERIFY(sink.consumedInOrder);
+    QVERIFY(sink.lastConsumed <= bytes.size());
+    QVERIFY(pieces.text.isEmpty());
+    QCOMPARE(pieces.encoding, whole.encoding);
+    QCOMPARE(pieces.lineBreak, whole.lineBreak);
+    QCOMPARE(pieces.endsWithBreak, whole.endsWithBreak);
+}
+
+void TestFileText::piecewiseEncodeMatchesEncodeFile_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<LineBreak>("lineBreak");
+    QTest::addColumn<bool>("endsWithBreak");
+    const QString windows = decodeFile(largeWindowsFile(), false).text;
+    const QList<std::pair<const char *, QString>> texts{
+        {"empty", QString()},
+        {"only a break", u"\n"_s},
+        {"mark first", u"\uFEFFa\nb"_s},
+        {"Windows-1251 with NUL", QStringView(u"Ёж\0\u0098\n\nx", 8).toString()},
+        {"beyond Windows-1251", u"Привет\n中文 😀\n"_s},
+        {"large Windows-1251", windows},
+        {"large, one character without a byte at the end", windows + u"€中"_s},
+    };
+    const QList<std::pair<const char *, TextEncoding>> encodings{
+        {"1251", TextEncoding::Cp1251}, {"UTF-8", TextEncoding::Utf8},
+        {"UTF-8 mark", TextEncoding::Utf8Bom}, {"UTF-16", TextEncoding::Utf16Le}};
+    const QList<std::pair<const char *, LineBreak>> forms{
+        {"CR LF", LineBreak::CrLf}, {"LF", LineBreak::Lf}, {"CR", LineBreak::Cr}};
+    for (const auto &[textName, text] : texts)
+        for (const auto &[encodingName, encoding] : encodings)
+            for (const auto &[formName, form] : forms)
+                for (const bool endsWithBreak : {false, true})
+                    QTest::addRow("%s, %s, %s%s", textName, encodingName, formName, endsWithBreak ? ", final break" : "")
+                        << text << encoding << form << endsWithBreak;
+}
+
+void TestFileText::piecewiseEncodeMatchesEncodeFile() {
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(LineBreak, lineBreak);
+    QFETCH(bool, endsWithBreak);
+    bool wholeFellBack = false, piecesFellBack = !wholeFellBack;
+    const QByteArray whole = encodeFile(FileText{text, encoding, lineBreak, endsWithBreak}, &wholeFellBack);
+    QByteArray pieces;
+    QVERIFY(encodeUtf8Text(text.toUtf8(), encoding, lineBreak, endsWithBreak,
+                           [&](QByteArrayView piece) { return pieces += piece, true; }, &piecesFellBack));
+    QCOMPARE(pieces, whole);
+    QCOMPARE(piecesFellBack, wholeFellBack);
+}
+
+void TestFileText::piecewiseEncodeStopsAtAFailedWrite() {
+    const QByteArray utf8 = decodeFile(largeWindowsFile(), false).text.toUtf8();
+    int writes = 0;
+    QVERIFY(!encodeUtf8Text(utf8, TextEncoding::Cp1251, LineBreak::CrLf, true,
+                            [&](QByteArrayView) { return ++writes, false; }));
+    QCOMPARE(writes, 1);
 }
 
 QTEST_GUILESS_MAIN(TestFileText)

@@ -18,19 +18,6 @@ namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool hasValidUtf8Bom(const QByteArray &bytes) {
-    if (!Utf8Check::hasBom(bytes)) return false;
-    // A mark before malformed bytes would make the UTF-8 reading lossy.
-    const QByteArray rest = QByteArray::fromRawData(bytes.constData() + 3, bytes.size() - 3);
-    const bool ascii = std::all_of(rest.begin(), rest.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii || Utf8Check::isMultibyteUtf8(rest);
-}
-
-bool isUtf8(const QByteArray &bytes) {
-    return Utf8Check::hasBom(bytes) ? hasValidUtf8Bom(bytes) : Utf8Check::isMultibyteUtf8(bytes);
-}
-
 QString fromUtf16Le(const QByteArray &bytes) {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
@@ -452,7 +439,7 @@ FileText decodeFile(const QByteArray &bytes, bool useUnicode) {
         doc.encoding = TextEncoding::Utf16Le;
         doc.text = repairedUnicode(fromUtf16Le(bytes));
         breaks = unifyBreaks(doc.text);
-    } else if (isUtf8(bytes)) {
+    } else if (Utf8Check::isUtf8File(bytes)) {
         const bool bom = Utf8Check::hasBom(bytes);
         const qsizetype skip = bom ? 3 : 0;
         doc.encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
@@ -495,7 +482,7 @@ FileText decodeFileToUtf8(QByteArrayView bytes, bool useUnicode, Utf8Sink &sink)
     }
     const QByteArray whole = QByteArray::fromRawData(bytes.data(), bytes.size());
     FileText doc;
-    const bool utf8 = isUtf8(whole);
+    const bool utf8 = Utf8Check::isUtf8File(whole);
     const qsizetype skip = utf8 && Utf8Check::hasBom(whole) ? 3 : 0;
     doc.encoding = !utf8 ? TextEncoding::Cp1251 : skip ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
     QByteArrayView body = bytes.sliced(skip);

@@ -2,6 +2,7 @@
 #include "Utf8Check.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace Utf8Check {
 
@@ -32,6 +33,14 @@ bool isMultibyteUtf8(const QByteArray &bytes) {
         multibyte = true;
     }
     return multibyte;
+}
+
+bool isUtf8File(const QByteArray &bytes) {
+    if (!hasBom(bytes)) return isMultibyteUtf8(bytes);
+    const QByteArray rest = QByteArray::fromRawData(bytes.constData() + 3, bytes.size() - 3);
+    const bool ascii = std::all_of(rest.begin(), rest.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || isMultibyteUtf8(rest);
 }
 
 QString toString(QByteArrayView utf8) {

@@ -15,9 +15,10 @@ bool hasBom(const QByteArray &bytes);
 // sequence. Pure ASCII gives false: it reads the same either way.
 bool isMultibyteUtf8(const QByteArray &bytes);
 
-// The file is to be read as UTF-8: it has the mark, or it is well-formed
-// UTF-8 with a multi-byte sequence.
-inline bool isUtf8File(const QByteArray &bytes) { return hasBom(bytes) || isMultibyteUtf8(bytes); }
+// The file is to be read as UTF-8: well-formed UTF-8 behind the mark, or
+// well-formed UTF-8 with a multi-byte sequence. A mark before malformed
+// bytes does not count: reading those as UTF-8 would lose them.
+bool isUtf8File(const QByteArray &bytes);
 
 // UTF-8 to a string, keeping a leading U+FEFF as a character: in a
 // document's text it is content, not a mark to drop.

@@ -1,6 +1,7 @@
 // Document commands and their enabling rules.
 #include "DocumentCommands.h"
 
+#include "ClipboardWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
 #include "Editor.h"
@@ -13,25 +14,6 @@
 #include <QMimeData>
 
 namespace {
-
-// Whether the clipboard holds text, kept up to date from its change signal:
-// asking the clipboard owner at every idle moment would cost a round trip.
-class ClipboardWatch : public QObject {
-public:
-    explicit ClipboardWatch(QObject *parent) : QObject(parent) {
-        QClipboard *cb = QApplication::clipboard();
-        connect(cb, &QClipboard::dataChanged, this, &ClipboardWatch::refresh);
-        refresh();
-    }
-    bool hasText() const { return m_hasText; }
-
-private:
-    bool m_hasText = false;
-    void refresh() {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        m_hasText = data && data->hasText();
-    }
-};
 
 void enableWithDocument(Tmainfrm &main, QAction &a) { a.setEnabled(main.activeDocument() != nullptr); }
 
@@ -77,7 +59,7 @@ void saveAll(Tmainfrm &main) {
 void registerDocumentCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
     DocumentFiles &files = main.files();
-    auto *clipboard = new ClipboardWatch(&main);
+    const ClipboardWatch *clipboard = &ClipboardWatch::of(main);
     const QString file = QStringLiteral("File");
 
     actions.add({.name = QStringLiteral("actNew"), .caption = QObject::tr("&New"), .hint = QObject::tr("Create new"),

@@ -1,6 +1,7 @@
 // Editing commands of the active document and their enabling rules.
 #include "EditCommands.h"
 
+#include "ClipboardWatch.h"
 #include "ColorMapping.h"
 #include "Editor.h"
 #include "TEditFrm.h"
@@ -11,24 +12,6 @@
 #include <QMimeData>
 
 namespace {
-
-// Whether the clipboard holds text, kept from its change signal so that the
-// idle-time rule of Paste does not ask the clipboard's owner every time.
-class ClipboardText : public QObject {
-public:
-    explicit ClipboardText(QObject *parent) : QObject(parent) {
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardText::refresh);
-        refresh();
-    }
-    bool available() const { return m_available; }
-
-private:
-    bool m_available = false;
-    void refresh() {
-        const QMimeData *data = QApplication::clipboard()->mimeData();
-        m_available = data && data->hasText();
-    }
-};
 
 using EditorCondition = std::function<bool(const Editor &)>;
 using EditorAction = std::function<void(Editor &)>;
@@ -79,7 +62,7 @@ struct EditCommand {
 };
 
 void registerClipboardAndUndo(Tmainfrm &main) {
-    const auto *clipboard = new ClipboardText(&main);
+    const ClipboardWatch *clipboard = &ClipboardWatch::of(main);
     const QList<EditCommand> commands = {
         {"actUndo", "&Undo", "Undone changes", QKeySequence(Qt::CTRL | Qt::Key_Z),
          [](Editor &e) { e.undo(); }, [](const Editor &e) { return e.canUndoEdit(); }, "actUndo"},
@@ -97,7 +80,7 @@ void registerClipboardAndUndo(Tmainfrm &main) {
          [](Editor &e) { e.cut(); }, hasSelection, "actCut"},
         {"actPaste", "&Paste", "Paste from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V),
          [](Editor &e) { e.paste(); },
-         [clipboard](const Editor &e) { return clipboard->available() && !e.isReadOnly(); }, "actPaste"},
+         [clipboard](const Editor &e) { return clipboard->hasText() && !e.isReadOnly(); }, "actPaste"},
         {"actSelAll", "Select &All", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A),
          [](Editor &e) { e.selectAll(); }, hasText, "actSelAll"},
         {"actSelAndCopy", "Copy A&ll", "Select all the text and copy it", QKeySequence(Qt::SHIFT | Qt::Key_F5),

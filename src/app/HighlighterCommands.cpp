@@ -84,10 +84,7 @@ void popUpMenu(Tmainfrm &main, QAction *button) {
 } // namespace
 
 void ApplyHighlighter(Tmainfrm &main, QsciLexer *lexer) {
-    TEditFrm *doc = main.activeDocument();
-    if (!doc) return;
-    doc->Edit->setHighlighter(lexer);
-    main.setStatusPanel(1, main.highlighters()->languageName(lexer));
+    if (TEditFrm *doc = main.activeDocument()) main.applyHighlighter(doc, lexer);
 }
 
 void registerHighlighterCommands(Tmainfrm &main) {

@@ -27,7 +27,11 @@ QString Tmainfrm::languageNameOf(TEditFrm *doc) const {
     return m_highlighters->languageName(doc ? doc->Edit->highlighter() : nullptr);
 }
 
-void Tmainfrm::applyExtensionHighlighter(TEditFrm *doc, const QString &ext) {
-    doc->Edit->setHighlighter(ext.isEmpty() ? nullptr : m_highlighters->highlighterForExtension(ext));
+void Tmainfrm::applyHighlighter(TEditFrm *doc, QsciLexer *lexer) {
+    doc->Edit->setHighlighter(lexer);
     setStatusPanel(1, languageNameOf(doc));
+}
+
+void Tmainfrm::applyExtensionHighlighter(TEditFrm *doc, const QString &ext) {
+    applyHighlighter(doc, ext.isEmpty() ? nullptr : m_highlighters->highlighterForExtension(ext));
 }

@@ -19,6 +19,7 @@ class DocTabs;
 class DocumentFiles;
 class HighlighterRegistry;
 class QLabel;
+class QsciLexer;
 class StatusPanel;
 class QMdiArea;
 class QMenu;
@@ -106,8 +107,10 @@ public:
     HighlighterRegistry *highlighters() const { return m_highlighters; }
     // The language name of the document's highlighter, or "No highlight".
     QString languageNameOf(TEditFrm *doc) const;
-    // Gives the document the highlighter of the extension (possibly none) and
-    // writes its language name into status panel 1.
+    // Gives the document a highlighter (or none) and writes its language
+    // name into status panel 1.
+    void applyHighlighter(TEditFrm *doc, QsciLexer *lexer);
+    // The same with the highlighter of an extension, possibly none.
     void applyExtensionHighlighter(TEditFrm *doc, const QString &ext);
     DocumentFiles &files() { return *m_files; }
 

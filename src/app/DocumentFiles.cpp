@@ -122,8 +122,7 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     m_main.setStatusPanel(2, info.fileName());
     m_main.docs()->renameDocument(doc, info.fileName());
-    m_history.AddToHistory(path);
-    m_history.RebuildHistoryMenu();
+    m_history.AddToHistory(path); // rebuilds the History menu as well
     doc->Edit->setWordWrap(true);
 }
 
@@ -178,9 +177,8 @@ void DocumentFiles::save(const QString &path, bool unicode) {
     writeDocument(doc, path, unicode);
     doc->setCaption(path);
     writeValidatorCopy(doc);
-    m_history.AddToHistory(path);
+    m_history.AddToHistory(path); // rebuilds the History menu as well
     m_main.setStatusPanel(2, QFileInfo(path).fileName());
-    m_history.RebuildHistoryMenu();
     doc->Edit->setModifiedFlag(false);
 }
 

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -146,11 +145,12 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
     if (unicode) format.encoding = TextEncoding::Utf16Le;
     else if (format.encoding == TextEncoding::Utf16Le) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !doc->Edit->writeText(f, format, &fellBack) || !f.commit()) {
-        const QString message = QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString());
-        m_main.showError(message);
-        throw FileError(message.toStdString());
+    try {
+        doc->Edit->writeToFile(path, format, &fellBack);
+    } catch (const std::runtime_error &e) {
+        // Told to the user as well as logged.
+        m_main.showError(QString::fromUtf8(e.what()));
+        throw FileError(e.what());
     }
     if (fellBack) {
         format.encoding = TextEncoding::Utf8;

@@ -237,11 +237,15 @@ void Editor::readLinesFromFile(const QString &path) {
 
 bool Editor::writeLinesToFile(const QString &path) const {
     bool fellBack = false;
+    writeToFile(path, m_format, &fellBack);
+    return !fellBack;
+}
+
+void Editor::writeToFile(const QString &path, const FileFormat &format, bool *fellBackToUtf8) const {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !writeText(f, m_format, &fellBack) || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !writeText(f, format, fellBackToUtf8) || !f.commit())
         throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
                                      .arg(path, f.errorString()).toStdString());
-    return !fellBack;
 }
 
 // ---- offsets, caret, selection ------------------------------------------

@@ -178,10 +178,6 @@ QString Tmainfrm::statusPanel(int index) const {
     return index >= 0 && index < m_panels1.size() ? m_panels1[index]->text() : QString();
 }
 
-QString Tmainfrm::keyPanel(int index) const {
-    return index >= 0 && index < m_panels2.size() ? m_panels2[index]->text() : QString();
-}
-
 QMenu *Tmainfrm::menu(const QString &name) const { return m_menus.value(name); }
 
 QMenu *Tmainfrm::createMenu(const QString &name, const QString &caption) {

@@ -82,14 +82,12 @@ public:
     QStatusBar *statusBar1() const { return StatusBar1; }
     QStatusBar *statusBar2() const { return StatusBar2; }
     QWidget *validatorPane() const { return m_validatorPane; }
-    QSplitter *splitter() const { return Splitter1; }
     DocTabs *docs() const { return m_docs; }
     QMdiArea *documentArea() const { return m_mdi; }
     QTimer *statusTimer() const { return Timer1; }
     QTimer *autosaveTimer() const { return ASTimer; }
     void setStatusPanel(int index, const QString &text);
     QString statusPanel(int index) const;
-    QString keyPanel(int index) const;
     // The encoding and line-break form of the active document, as shown.
     QString formatPanel() const;
     // The main window's outer bounds (frame included).

@@ -38,18 +38,18 @@ void TrayIcon::fillMenu() {
 }
 
 bool TrayIcon::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == &m_main && event->type() == QEvent::WindowStateChange && m_main.isMinimized()) {
-        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
-        if (!(change->oldState() & Qt::WindowMinimized))
-            m_stateBeforeMinimize = change->oldState();
-        if (m_minimizeInPlace) {
-            m_minimizeInPlace = false;
-        } else if (m_available && m_available()) {
-            // The platform finishes minimising first; the window hides after.
-            QTimer::singleShot(0, this, [this] {
-                if (m_main.isMinimized()) m_main.guard().run([this] { hideInTray(); });
-            });
-        }
+    if (watched != &m_main || event->type() != QEvent::WindowStateChange) return QObject::eventFilter(watched, event);
+    if (!m_main.isMinimized()) {
+        m_minimizeInPlace = false; // the next minimise goes to the tray again
+        return QObject::eventFilter(watched, event);
+    }
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if (!(change->oldState() & Qt::WindowMinimized)) m_stateBeforeMinimize = change->oldState();
+    if (!m_minimizeInPlace && m_available && m_available()) {
+        // The platform finishes minimising first; the window hides after.
+        QTimer::singleShot(0, this, [this] {
+            if (m_main.isMinimized() && !m_minimizeInPlace) m_main.guard().run([this] { hideInTray(); });
+        });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -78,9 +78,11 @@ void TrayIcon::showNormal() {
 }
 
 void TrayIcon::showMinimized() {
-    m_minimizeInPlace = !m_main.isMinimized();
-    m_main.showMinimized();
     removeIcon();
+    // Minimised in place, not back into the tray, for as long as it stays
+    // minimised: the platform may report the state more than once.
+    m_minimizeInPlace = true;
+    m_main.showMinimized();
 }
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {

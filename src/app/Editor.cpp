@@ -399,8 +399,6 @@ bool Editor::modified() const { return m_stickyModified || SendScintilla(SCI_GET
 void Editor::setModifiedFlag(bool modified) {
     m_stickyModified = modified;
     if (!modified) SendScintilla(SCI_SETSAVEPOINT);
-    // The flag may change without the text reaching or leaving its save point.
-    emit modificationChanged(modified);
 }
 
 // ---- highlighter and settings -------------------------------------------

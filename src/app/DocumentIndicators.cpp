@@ -67,7 +67,7 @@ void DocumentIndicators::queueRefresh() {
 
 void DocumentIndicators::refresh() {
     TEditFrm *doc = m_main.activeDocument();
-    if (doc && doc->isVisible()) {
+    if (doc && !doc->isHidden()) { // a closed window is hidden until it goes
         m_main.docs()->followDocument(doc);
         showDocument(doc);
     } else {

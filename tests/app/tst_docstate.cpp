@@ -211,9 +211,16 @@ private slots:
         QTRY_COMPARE(f.main().statusPanel(0), caretText(line, column));
     }
 
-    void noDocumentLeavesThePanelsEmpty() {
+    // Closing the active document shows the next one; with none left the
+    // panels are empty.
+    void closingShowsTheNextDocumentOrNone() {
         TwoDocuments d;
         Tmainfrm &m = d.m();
+        QVERIFY(d.f.run("actCloseCurWin"));
+        QCoreApplication::processEvents();
+        QCOMPARE(m.activeDocument(), d.first);
+        QCOMPARE(m.statusPanel(2), QString("a.html"));
+        QCOMPARE(m.windowTitle(), QString("%1 - [%2]").arg(kProgram, d.f.path("a.html")));
         m.statusTimerTick();
         QVERIFY(!m.statusPanel(4).isEmpty());
         QVERIFY(d.f.run("actCloseAll"));
@@ -276,7 +283,18 @@ private slots:
     }
 
     // Home is the editor's key again; the home page took Alt+Home.
+    void homeGoesToTheLineStart_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("column");
+        QTest::newRow("plain line") << "second line" << 1 << 1;
+        QTest::newRow("indented, once") << "    text" << 1 << 5; // first the first non-blank
+        QTest::newRow("indented, twice") << "    text" << 2 << 1;
+    }
     void homeGoesToTheLineStart() {
+        QFETCH(QString, line);
+        QFETCH(int, presses);
+        QFETCH(int, column);
         MainWindowFixture f;
         f.show();
         Tmainfrm &m = f.main();
@@ -284,13 +302,13 @@ private slots:
         MainShell::of(m)->setDesktopOpener([&](const QUrl &url) { opened << url; return true; });
         activateForKeys(m);
         Editor *e = f.edit();
-        e->replaceWholeText("one\nsecond line");
+        e->replaceWholeText("one\n" + line);
         e->setFocus();
         e->setCaret(2, 8);
-        QTest::keyClick(e, Qt::Key_Home);
-        QCOMPARE(e->caretColumn(), 1);
+        for (int i = 0; i < presses; ++i) QTest::keyClick(e, Qt::Key_Home);
+        QCOMPARE(e->caretColumn(), column);
         QCOMPARE(e->caretLine(), 2);
-        QTRY_COMPARE(m.statusPanel(0), caretText(2, 1));
+        QTRY_COMPARE(m.statusPanel(0), caretText(2, column));
         QVERIFY(opened.isEmpty());
         QTest::keyClick(e, Qt::Key_Home, Qt::AltModifier);
         QCOMPARE(opened, QList<QUrl>({QUrl(ProductInfo::homePage())}));

@@ -251,17 +251,19 @@ private slots:
     void messageBoxEnterPressesTheDefault() {
         QFETCH(int, defaultButton);
         QTimer press;
-        connect(&press, &QTimer::timeout, [&press] {
+        int presses = 0;
+        connect(&press, &QTimer::timeout, [&presses] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                press.stop();
-                QTest::keyClick(box, Qt::Key_Return);
+                if (presses++ == 0) QTest::keyClick(box, Qt::Key_Return);
+                else box->done(-1); // Enter did not answer it
             }
         });
-        press.start(20);
+        press.start(50);
         QtDialogs dialogs;
-        QCOMPARE(dialogs.message(nullptr, "Attention", "Want you really make changes?", Dialogs::Icon::Question,
-                                 Dialogs::Yes | Dialogs::No, defaultButton),
-                 defaultButton);
+        const int answer = dialogs.message(nullptr, "Attention", "Want you really make changes?",
+                                           Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, defaultButton);
+        QCOMPARE(presses, 1);
+        QCOMPARE(answer, defaultButton);
     }
 
     // Selection commands take the selection with its NULs and give them back.

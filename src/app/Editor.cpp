@@ -578,7 +578,7 @@ bool Editor::event(QEvent *e) {
 }
 
 void Editor::quoteSelection() {
-    replaceSelection(QLatin1Char('"') + selectedText() + QLatin1Char('"'));
+    replaceSelection(QLatin1Char('"') + selectedTextCrLf() + QLatin1Char('"'));
 }
 
 void Editor::trimLineEnd(int line) {

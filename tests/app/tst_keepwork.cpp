@@ -274,6 +274,7 @@ private slots:
         const QChar nul(0);
         QTest::newRow("Upper Case") << "Uppercase1" << QString("a%1b%1c").arg(nul) << QByteArray("A\0B\0C", 5);
         QTest::newRow("Translit") << "actTranslit" << ru("ж%1ш\nщ").arg(nul) << QByteArray("zh\0sh\nch", 8);
+        QTest::newRow("F10 quotes") << "F10" << QString("a%1b\nc").arg(nul) << QByteArray("\"a\0b\nc\"", 7);
     }
     void selectionCommandsKeepNuls() {
         QFETCH(QString, command);
@@ -283,7 +284,8 @@ private slots:
         f.show();
         f.edit()->loadText(text);
         f.edit()->selectAll();
-        QVERIFY(f.run(command));
+        if (command == "F10") QTest::keyClick(f.edit(), Qt::Key_F10);
+        else QVERIFY(f.run(command));
         f.dialogs().fileAnswers = {f.path("out.txt")};
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(f.path("out.txt")), saved);

@@ -92,14 +92,15 @@ bool fits(const QByteArray &utf8) {
 bool fitsInMemory(const QString &text) { return fits(text.toUtf8()); }
 
 bool showText(QWidget *view, const QString &text, const QUrl &address) {
-    const ShowContentFn fn = view ? module().showContent : nullptr;
-    if (!fn) return false;
     const QByteArray utf8 = text.toUtf8();
     if (!fits(utf8)) return false;
+    const ShowContentFn fn = view ? module().showContent : nullptr;
+    if (!fn) return true; // no web engine: the notice stays
     const QMimeType type = QMimeDatabase().mimeTypeForFile(address.fileName(), QMimeDatabase::MatchExtension);
     const QString mime = type.isDefault() ? QStringLiteral("text/plain") : type.name();
     // The text is handed over as UTF-8, whatever charset the page declares.
-    return fn(view, utf8, mime + QStringLiteral(";charset=UTF-8"), address);
+    fn(view, utf8, mime + QStringLiteral(";charset=UTF-8"), address);
+    return true;
 }
 
 } // namespace BrowserView

@@ -23,7 +23,7 @@ bool fitsInMemory(const QString &text);
 // Shows `text` as the browser would show a file at `address` (an HTML page
 // for ".html", plain text for ".txt", ...), so relative links and images
 // resolve against its folder; nothing is written. False when the text does
-// not fit in memory or `view` shows no web pages.
+// not fit in memory; a view that shows no web pages keeps its notice.
 bool showText(QWidget *view, const QString &text, const QUrl &address);
 
 } // namespace BrowserView

@@ -89,8 +89,6 @@ bool fits(const QByteArray &utf8) {
 
 } // namespace
 
-bool fitsInMemory(const QString &text) { return fits(text.toUtf8()); }
-
 bool showText(QWidget *view, const QString &text, const QUrl &address) {
     const QByteArray utf8 = text.toUtf8();
     if (!fits(utf8)) return false;

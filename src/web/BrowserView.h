@@ -17,13 +17,11 @@ QWidget *create(QWidget *parent);
 void navigate(QWidget *view, const QUrl &url);
 QUrl url(const QWidget *view);
 
-// Whether `text` is small enough to be shown from memory (the engine takes
-// such a page as one address of limited length).
-bool fitsInMemory(const QString &text);
 // Shows `text` as the browser would show a file at `address` (an HTML page
 // for ".html", plain text for ".txt", ...), so relative links and images
-// resolve against its folder; nothing is written. False when the text does
-// not fit in memory; a view that shows no web pages keeps its notice.
+// resolve against its folder; nothing is written. False when the text is too
+// large to be shown from memory (the engine takes such a page as one address
+// of limited length); a view that shows no web pages keeps its notice.
 bool showText(QWidget *view, const QString &text, const QUrl &address);
 
 } // namespace BrowserView

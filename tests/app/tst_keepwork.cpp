@@ -6,7 +6,6 @@
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "search/TFR_Form.h"
-#include "web/BrowserView.h"
 #include "controls/KestrinControls.h"
 
 #include <QAction>
@@ -14,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>

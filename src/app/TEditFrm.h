@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <memory>
 
 class Editor;
 class QTabWidget;
+class QTemporaryFile;
 class Tmainfrm;
 
 class TEditFrm : public QMdiSubWindow {
@@ -25,6 +27,13 @@ public:
     QString fileName() const; // the file-name part of the caption
 
     QWidget *browser(); // the web view, created on first use
+    // The file a text too large to show from memory is previewed from, or
+    // empty; it lies beside the document and goes when the Editor tab returns.
+    QString previewFile() const;
+
+    // Closes without asking about unsaved text: for callers that have asked
+    // already. Any other close (the close box, the window menu) asks first.
+    void closeWithoutAsking();
 
 signals:
     void closing(TEditFrm *window);
@@ -37,7 +46,10 @@ private:
     Tmainfrm &m_main;
     QString m_caption;
     QWidget *m_browser = nullptr;
+    std::unique_ptr<QTemporaryFile> m_preview;
+    bool m_askedBeforeClose = false;
 
     void pagecChange(int index);
+    void showPreview();
     void writeCaretPanel();
 };

@@ -36,9 +36,10 @@ public:
     virtual std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) = 0;
     virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                              const QString &prompt, const QString &value) = 0;
-    // Returns the button pressed (one of `buttons`).
+    // Returns the button pressed (one of `buttons`). `defaultButton`, when
+    // given, is the one Enter presses; otherwise the desktop chooses.
     virtual int message(QWidget *parent, const QString &caption, const QString &text,
-                        Icon icon, int buttons) = 0;
+                        Icon icon, int buttons, int defaultButton = 0) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
     virtual std::optional<QString> folder(QWidget *parent, const QString &caption,
@@ -58,7 +59,7 @@ public:
     std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                      const QString &prompt, const QString &value) override;
     int message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                int buttons) override;
+                int buttons, int defaultButton = 0) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     std::optional<QString> folder(QWidget *parent, const QString &caption,

@@ -19,7 +19,7 @@ void enableWithDocument(Tmainfrm &main, QAction &a) { a.setEnabled(main.activeDo
 
 void closeWindows(Tmainfrm &main, const QList<TEditFrm *> &windows) {
     if (!main.confirmUnsavedDocuments(windows)) return;
-    for (TEditFrm *w : windows) w->close();
+    for (TEditFrm *w : windows) w->closeWithoutAsking();
 }
 
 // Dos, Unix, Mac: rewrite the breaks of the whole text and take that form

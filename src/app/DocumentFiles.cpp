@@ -190,6 +190,12 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
     m_main.documentArea()->setActiveSubWindow(doc);
     const auto name = m_main.dialogs().saveFile(&m_main, dlgFileSave);
     if (!name) return false;
+    // Replacing another file is asked first; No is the safe default.
+    if (QFileInfo::exists(*name) &&
+        m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle),
+                                 QObject::tr("\"%1\" already exists.\nDo you want to replace it?").arg(*name),
+                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        return false;
     saveFile(*name);
     m_main.docs()->renameDocument(doc, doc->fileName());
     return true;

@@ -128,7 +128,7 @@ std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &capt
 }
 
 int QtDialogs::message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                       int buttons) {
+                       int buttons, int defaultButton) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -144,6 +144,8 @@ int QtDialogs::message(QWidget *parent, const QString &caption, const QString &t
         {NoToAll, QMessageBox::NoToAll}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
     for (auto [ours, qt] : map)
         if (buttons & ours) box.addButton(qt);
+    for (auto [ours, qt] : map)
+        if (ours == defaultButton && (buttons & ours)) box.setDefaultButton(qt);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (auto [ours, qt] : map)

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -116,12 +118,43 @@ void TEditFrm::writeCaretPanel() {
                           QStringLiteral("Ln %1, Col %2").arg(line).arg(column));
 }
 
-// Every switch between the tabs writes the text to the document's file (or
-// "Test.html" for an untitled one) and shows that file in the browser.
+QString TEditFrm::previewFile() const { return m_preview ? m_preview->fileName() : QString(); }
+
+// Every switch between the tabs shows the current text in the browser. An
+// untitled document is written to "Test.html" in the program folder; a
+// document with a file is shown without touching that file, which changes
+// only when the user saves.
 void TEditFrm::pagecChange(int) {
-    const QString target = m_caption.isEmpty() ? m_main.programFile(QStringLiteral("Test.html")) : m_caption;
-    Edit->writeLinesToFile(target);
-    BrowserView::navigate(browser(), QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    m_preview.reset();
+    if (m_caption.isEmpty()) {
+        const QString target = m_main.programFile(QStringLiteral("Test.html"));
+        Edit->writeLinesToFile(target);
+        BrowserView::navigate(browser(), QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+        return;
+    }
+    if (pagec->currentWidget() == TabSheet2) showPreview();
+}
+
+// The text goes to the browser from memory with the document's own address,
+// so its relative links and images resolve. A text too large for that is
+// written to a temporary file beside the document, removed again when the
+// Editor tab comes back or the window closes.
+void TEditFrm::showPreview() {
+    const QString address = QFileInfo(m_caption).absoluteFilePath();
+    if (BrowserView::showText(browser(), Edit->textWithLf(), QUrl::fromLocalFile(address))) return;
+    const QFileInfo document(address);
+    // Hidden, with the document's extension, so the browser takes it as the same kind of file.
+    QString name = QStringLiteral(".%1.preview-XXXXXX").arg(document.completeBaseName());
+    if (!document.suffix().isEmpty()) name += QLatin1Char('.') + document.suffix();
+    auto preview = std::make_unique<QTemporaryFile>(document.absoluteDir().filePath(name));
+    // UTF-8 with a mark: the browser takes the text as the editor shows it,
+    // whatever charset the page declares.
+    const Editor::FileFormat format{TextEncoding::Utf8Bom, LineBreak::Lf, false};
+    if (!preview->open() || !Edit->writeText(*preview, format) || !preview->flush())
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(preview->fileName(), preview->errorString()).toStdString());
+    m_preview = std::move(preview);
+    BrowserView::navigate(browser(), QUrl::fromLocalFile(m_preview->fileName()));
 }
 
 void TEditFrm::showPage(const QUrl &url) {
@@ -137,7 +170,19 @@ void TEditFrm::showEvent(QShowEvent *e) {
     Edit->setFocus();
 }
 
+void TEditFrm::closeWithoutAsking() {
+    m_askedBeforeClose = true;
+    close();
+    m_askedBeforeClose = false;
+}
+
+// The close box and the window menu's Close ask about unsaved text the way
+// "Close Current Window" does; Cancel, or a save that fails, keeps the window.
 void TEditFrm::closeEvent(QCloseEvent *e) {
+    if (!m_askedBeforeClose && !m_main.confirmUnsavedDocuments({this})) {
+        e->ignore();
+        return;
+    }
     emit closing(this);
     QMdiSubWindow::closeEvent(e);
     e->accept();

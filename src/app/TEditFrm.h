@@ -3,11 +3,12 @@
 #pragma once
 
 #include <QMdiSubWindow>
-
-class QUrl;
+#include <memory>
 
 class Editor;
 class QTabWidget;
+class QTemporaryFile;
+class QUrl;
 class Tmainfrm;
 
 class TEditFrm : public QMdiSubWindow {
@@ -49,6 +50,13 @@ public:
     void showPage(const QUrl &url);
 
     QWidget *browser(); // the web view, created on first use
+    // The file a text too large to show from memory is previewed from, or
+    // empty; it lies beside the document and goes when the Editor tab returns.
+    QString previewFile() const;
+
+    // Closes without asking about unsaved text: for callers that have asked
+    // already. Any other close (the close box, the window menu) asks first.
+    void closeWithoutAsking();
 
 signals:
     void closing(TEditFrm *window);
@@ -67,8 +75,11 @@ private:
     QString m_untitledName;
     bool m_shownModified = false;
     bool m_markCheckQueued = false;
+    std::unique_ptr<QTemporaryFile> m_preview;
+    bool m_askedBeforeClose = false;
 
     void pagecChange(int index);
+    void showPreview();
     void queueMarkCheck();
     void updateTitle();
 };

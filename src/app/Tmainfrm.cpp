@@ -356,6 +356,12 @@ bool Tmainfrm::confirmUnsavedDocuments(const QList<TEditFrm *> &windows) {
 }
 
 void Tmainfrm::closeEvent(QCloseEvent *e) {
+    // Ending the run closes the windows once more: after "Exit" that close
+    // neither asks again nor saves the settings.
+    if (m_exiting) {
+        e->accept();
+        return;
+    }
     if (!confirmUnsavedDocuments(documents())) {
         e->ignore();
         return;
@@ -372,6 +378,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
 
 void Tmainfrm::exitApplication() {
     if (!confirmUnsavedDocuments(documents())) return;
+    m_exiting = true;
     terminate();
 }
 

@@ -141,6 +141,7 @@ private:
     std::unique_ptr<DocumentFiles> m_files;
     std::function<void()> m_terminate;
     bool m_shown = false;
+    bool m_exiting = false; // "Exit" has asked its question and is ending the run
     std::optional<QRect> m_pendingOuter;
 
     QWidget *CoolBar = nullptr;

@@ -179,6 +179,7 @@ private slots:
         QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
         f.edit()->replaceSelection("new");
         f.dialogs().fileAnswers.push_back(target);
+        f.dialogs().messageAnswers.push_back(Dialogs::Yes); // replace the existing file
         f.run("actSave");
         QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore folder permissions");

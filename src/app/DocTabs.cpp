@@ -23,7 +23,7 @@ DocTabs::DocTabs(QWidget *parent) : QTabBar(parent) {
     });
 }
 
-int DocTabs::addDocument(TEditFrm *window, const QString &) {
+int DocTabs::addDocument(TEditFrm *window) {
     const int i = addTab(window->markedName());
     setTabData(i, QVariant::fromValue<QObject *>(window));
     setTabToolTip(i, window->caption());

@@ -13,14 +13,13 @@ class DocTabs : public QTabBar {
 public:
     explicit DocTabs(QWidget *parent = nullptr);
 
-    // The tab shows the window's own name and mark and follows their
-    // changes; `text` is the file name the caller sees, kept for callers
-    // that name the tab themselves.
-    int addDocument(TEditFrm *window, const QString &text = {});
+    // The tab shows the window's own name and mark and follows their changes.
+    int addDocument(TEditFrm *window);
     int indexOf(const TEditFrm *window) const;
     TEditFrm *documentAt(int index) const;
-    // Shows the window's current name and mark on its tab.
-    void renameDocument(const TEditFrm *window, const QString &text = {});
+    // Shows the window's current name and mark on its tab (the name it is
+    // given is the window's own file name, so the window is asked instead).
+    void renameDocument(const TEditFrm *window, const QString &name = {});
     void removeDocument(const TEditFrm *window);
     // Selects the window's tab without asking for the window to be shown.
     void followDocument(const TEditFrm *window);

@@ -10,6 +10,22 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include <algorithm>
+
+namespace {
+
+// The smallest number no other open untitled document carries.
+int freeUntitledNumber(const QList<TEditFrm *> &documents, const TEditFrm *except) {
+    for (int n = 1;; ++n) {
+        const bool taken = std::any_of(documents.cbegin(), documents.cend(), [&](const TEditFrm *d) {
+            return d != except && d->caption().isEmpty() && d->untitledNumber() == n;
+        });
+        if (!taken) return n;
+    }
+}
+
+} // namespace
+
 DocumentIndicators::DocumentIndicators(Tmainfrm &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("DocumentIndicators"));
     connect(main.documentArea(), &QMdiArea::subWindowActivated, this, &DocumentIndicators::activated);
@@ -17,15 +33,6 @@ DocumentIndicators::DocumentIndicators(Tmainfrm &main) : QObject(&main), m_main(
     // title is put back to ours after every change.
     main.installEventFilter(this);
     updateTitle();
-}
-
-int DocumentIndicators::freeUntitledNumber(const QList<TEditFrm *> &documents, const TEditFrm *except) {
-    for (int n = 1;; ++n) {
-        const bool taken = std::any_of(documents.cbegin(), documents.cend(), [&](const TEditFrm *d) {
-            return d != except && d->caption().isEmpty() && d->untitledNumber() == n;
-        });
-        if (!taken) return n;
-    }
 }
 
 void DocumentIndicators::addDocument(TEditFrm *doc) {

@@ -20,8 +20,6 @@ public:
     void addDocument(TEditFrm *doc);
     // "Velmora v0.2 - [document]" or the program name alone.
     QString title() const;
-    // The smallest number no open untitled document carries.
-    static int freeUntitledNumber(const QList<TEditFrm *> &documents, const TEditFrm *except = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

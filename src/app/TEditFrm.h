@@ -39,9 +39,6 @@ public:
     QString displayName() const;
     // The display name with the modified mark: the tab's text.
     QString markedName() const;
-    // Whether the marks show the document as modified (they follow the
-    // editor's modified flag once the event loop has run).
-    bool shownModified() const { return m_shownModified; }
 
     // Writes the caret position into status panel 0 while this is the
     // active document.

@@ -3,8 +3,8 @@
 
 #include "CommandModules.h"
 #include "DocTabs.h"
-#include "DocumentIndicators.h"
 #include "DocumentFiles.h"
+#include "DocumentIndicators.h"
 #include "Editor.h"
 #include "KeyboardLocks.h"
 #include "MainSettings.h"

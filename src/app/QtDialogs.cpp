@@ -35,24 +35,22 @@ QString patternSet(const QStringList &patterns) {
 
 QtFilterList qtFilterList(const QString &filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QtFilterList out;
-    QStringList sets; // the pattern set of each shown entry
+    QStringList entries, sets; // each entry of the string as shown, and its pattern set
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        const QString entry = QStringLiteral("%1 (%2)").arg(nameWithoutPatterns(parts[i]), patterns.join(QLatin1Char(' ')));
-        const QString set = patternSet(patterns);
-        // An entry whose patterns come again later is shown once, by its
-        // last name (the open dialog's own "All files").
-        const qsizetype earlier = sets.indexOf(set);
-        if (earlier >= 0) {
-            out.shown[earlier] = entry;
-            out.shownIndexOf << int(earlier);
-        } else {
-            out.shownIndexOf << int(out.shown.size());
-            out.shown << entry;
-            sets << set;
-        }
+        entries << QStringLiteral("%1 (%2)").arg(nameWithoutPatterns(parts[i]), patterns.join(QLatin1Char(' ')));
+        sets << patternSet(patterns);
     }
+    // Entries with the same patterns are shown once, by the last of them and
+    // in its place: the open dialog's own "All files" stays at the end.
+    QtFilterList out;
+    QStringList shownSets;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (sets.lastIndexOf(sets[i]) != i) continue;
+        out.shown << entries[i];
+        shownSets << sets[i];
+    }
+    for (const QString &set : std::as_const(sets)) out.shownIndexOf << int(shownSets.indexOf(set));
     return out;
 }
 

@@ -322,7 +322,11 @@ private slots:
         const QtFilterList list = qtFilterList(filter);
         QCOMPARE(list.shownIndexOf.size(), 32);
         QCOMPARE(list.shown.filter("All files", Qt::CaseInsensitive), QStringList({"All files (*.*)"}));
-        QCOMPARE(list.shown[list.shownIndex(32)], QString("All files (*.*)"));
+        QCOMPARE(list.shown.last(), QString("All files (*.*)"));
+        QCOMPARE(list.shownIndex(32), list.shown.size() - 1);
+        const int uriEntry = int(filter.split('|').indexOf("All Files (*.*)")) / 2 + 1; // the URI highlighter's
+        QVERIFY(uriEntry < 32);
+        QCOMPARE(list.shownIndex(uriEntry), list.shownIndex(32));
         QCOMPARE(list.filterIndex(list.shownIndex(32)), 32);
         QCOMPARE(list.shown[list.shownIndex(1)], QString("AWK Scripts (*.awk)"));
         QVERIFY(list.shown.contains("HTML Document (*.htm *.html)"));

@@ -8,7 +8,8 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(Tmainfrm::kTitle));
-    app.setApplicationDisplayName(QString::fromLatin1(Tmainfrm::kTitle));
+    // No display name: the desktop would add it to every window title,
+    // which already names the program.
     const QString programDir = QCoreApplication::applicationDirPath();
     app.setErrorLog(programDir + QStringLiteral("/errors.log"));
     QStringList arguments = QCoreApplication::arguments();

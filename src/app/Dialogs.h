@@ -68,5 +68,16 @@ public:
     int exec(QDialog &dialog) override;
 };
 
-// "Name|pattern|Name|pattern" to Qt's "Name (pattern);;..." form.
+// "Name|pattern|Name|pattern" in Qt's "Name (patterns)" form: the patterns
+// are shown once, behind the name, and entries with the same patterns once.
+struct QtFilterList {
+    QStringList shown;       // the dialog's entries
+    QList<int> shownIndexOf; // for each entry of the filter string, its shown entry
+    // The shown entry of a 1-based filter-string entry, or -1.
+    int shownIndex(int filterIndex) const;
+    // The 1-based filter-string entry a shown entry stands for (the last
+    // one it shows), or 0.
+    int filterIndex(int shownIndex) const;
+};
+QtFilterList qtFilterList(const QString &filter);
 QStringList qtFilters(const QString &filter);

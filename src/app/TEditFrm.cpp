@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -38,10 +39,16 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     // The window menu's own keys (Ctrl+F4, Ctrl+W) belong to commands here.
     for (QAction *a : systemMenu()->actions()) a->setShortcuts({});
 
+    setWindowIcon(main.windowIcon());
+
     Edit->setModifiedFlag(false);
     Edit->setAutoCompleteList(AutoCompleteList::load(main.run().ACFile));
     Edit->setCommandShortcutTest([this](const QKeySequence &seq) { return m_main.isCommandShortcut(seq); });
+    // The caret panel follows every move of the caret, whatever moved it.
     connect(Edit, &Editor::mousePressedOrReleased, this, &TEditFrm::writeCaretPanel);
+    connect(Edit, &QsciScintilla::cursorPositionChanged, this, &TEditFrm::writeCaretPanel);
+    connect(Edit, &QsciScintilla::modificationChanged, this, &TEditFrm::queueMarkCheck);
+    connect(Edit, &QsciScintilla::textChanged, this, &TEditFrm::queueMarkCheck);
     connect(pagec, &QTabWidget::currentChanged, this, [this](int index) {
         m_main.guard().run([&] { pagecChange(index); });
     });
@@ -51,10 +58,50 @@ TEditFrm::~TEditFrm() = default;
 
 void TEditFrm::setCaption(const QString &path) {
     m_caption = path;
-    setWindowTitle(path.isEmpty() ? tr("Untitled") : path);
+    updateTitle();
 }
 
 QString TEditFrm::fileName() const { return m_caption.isEmpty() ? QString() : QFileInfo(m_caption).fileName(); }
+
+void TEditFrm::setUntitledNumber(int number) {
+    m_untitledNumber = number;
+    updateTitle();
+}
+
+void TEditFrm::setUntitledName(const QString &name) {
+    m_untitledName = name;
+    m_untitledNumber = 0; // leaves its number to the next untitled document
+    updateTitle();
+}
+
+QString TEditFrm::displayName() const {
+    if (!m_caption.isEmpty()) return fileName();
+    if (!m_untitledName.isEmpty()) return m_untitledName;
+    return m_untitledNumber > 1 ? tr("Untitled %1").arg(m_untitledNumber) : tr("Untitled");
+}
+
+QString TEditFrm::markedName() const {
+    return m_shownModified ? displayName() + QLatin1String(kModifiedMark) : displayName();
+}
+
+// The modified flag is read at once and again when the current step is
+// over: a load changes it in several moves, and only where it ends counts.
+void TEditFrm::queueMarkCheck() {
+    if (Edit->modified() != m_shownModified) updateTitle();
+    if (m_markCheckQueued) return;
+    m_markCheckQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_markCheckQueued = false;
+        if (Edit->modified() != m_shownModified) updateTitle();
+    }, Qt::QueuedConnection);
+}
+
+void TEditFrm::updateTitle() {
+    m_shownModified = Edit->modified();
+    const QString name = m_caption.isEmpty() ? displayName() : m_caption;
+    setWindowTitle(m_shownModified ? name + QLatin1String(kModifiedMark) : name);
+    emit stateChanged(this);
+}
 
 QWidget *TEditFrm::browser() {
     if (!m_browser) {
@@ -65,7 +112,10 @@ QWidget *TEditFrm::browser() {
 }
 
 void TEditFrm::writeCaretPanel() {
-    m_main.setStatusPanel(0, QStringLiteral("Line: %1  Col: %2").arg(Edit->caretLine()).arg(Edit->caretColumn()));
+    if (m_main.activeDocument() != this) return;
+    const int line = Edit->caretLine(), column = Edit->caretColumn();
+    m_main.setStatusPanel(0, QStringLiteral("Line: %1  Col: %2").arg(line).arg(column),
+                          QStringLiteral("Ln %1, Col %2").arg(line).arg(column));
 }
 
 QString TEditFrm::previewFile() const { return m_preview ? m_preview->fileName() : QString(); }
@@ -105,6 +155,14 @@ void TEditFrm::showPreview() {
                                      .arg(preview->fileName(), preview->errorString()).toStdString());
     m_preview = std::move(preview);
     BrowserView::navigate(browser(), QUrl::fromLocalFile(m_preview->fileName()));
+}
+
+void TEditFrm::showPage(const QUrl &url) {
+    {
+        const QSignalBlocker quiet(pagec); // no preview of the text
+        pagec->setCurrentWidget(TabSheet2);
+    }
+    BrowserView::navigate(browser(), url);
 }
 
 void TEditFrm::showEvent(QShowEvent *e) {

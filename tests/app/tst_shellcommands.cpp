@@ -80,7 +80,7 @@ private slots:
             {"actTileV", "Tile Vertically", "Shift+F2", "mipWin"},
             {"actHelp", "Help", "F1", "mipHelp"},
             {"actAbout", "About", "F4", "mipHelp"},
-            {"actHomePage", "Home Page", "Home", "mipHelp"},
+            {"actHomePage", "Home Page", "Alt+Home", "mipHelp"},
             {"actClose", "Close", "Esc", ""},
             {"actExit", "Exit", "Shift+Esc", "mipFile"},
             {"SetBookmark3", "3", "", "miSetBookmark"},

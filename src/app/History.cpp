@@ -32,7 +32,7 @@ QStringList History::entries() const {
     return list;
 }
 
-void History::AddToHistory(const QString &path) {
+void History::addEntry(SettingsStore &ini, const QString &path) {
     QStringList list = entries();
     const QString lower = path.toLower();
     for (int i = 0; i < list.size(); ++i) {
@@ -43,13 +43,18 @@ void History::AddToHistory(const QString &path) {
     }
     list.prepend(path);
     const int n = std::min<int>(list.size(), m_main.run().Maxf);
+    QList<std::pair<QString, QString>> section{{QStringLiteral("Count"), QString::number(n)}};
+    for (int i = 0; i < n; ++i) section.append({QStringLiteral("File%1").arg(i + 1), list[i]});
+    ini.replaceSection(HISTORY, section);
+}
+
+void History::AddToHistory(const QString &path) {
     // A history that cannot be written is logged; the load or save that
-    // called this goes on.
+    // called this goes on. Read and written under the program folder's lock,
+    // in one write: another instance never sees a half-written history.
     m_main.guard().run([&] {
         SettingsStore ini(fileName());
-        ini.eraseSection(HISTORY);
-        ini.writeInteger(HISTORY, QStringLiteral("Count"), n);
-        for (int i = 0; i < n; ++i) ini.writeString(HISTORY, QStringLiteral("File%1").arg(i + 1), list[i]);
+        ini.update([&] { addEntry(ini, path); });
     });
     RebuildHistoryMenu();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QMenu;
+class SettingsStore;
 class Tmainfrm;
 
 class History {
@@ -23,5 +24,6 @@ private:
     QMenu *m_menu;
 
     QString fileName() const;
+    void addEntry(SettingsStore &ini, const QString &path);
     void open(const QString &path);
 };

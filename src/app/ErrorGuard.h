@@ -33,6 +33,7 @@ public:
     // For a message about the last failed step: where to read more, or,
     // when the log could not take the record, the error itself, so that no
     // message sends the user to a log that is not there.
+    bool lastRecordWritten() const { return m_lastLogFailure.isEmpty(); }
     QString lastErrorHint() const {
         if (m_lastLogFailure.isEmpty()) return QStringLiteral("See \"errors.log\".");
         return m_lastMessage;

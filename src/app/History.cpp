@@ -52,10 +52,16 @@ void History::AddToHistory(const QString &path) {
     // A history that cannot be written is logged; the load or save that
     // called this goes on. Read and written under the program folder's lock,
     // in one write: another instance never sees a half-written history.
-    m_main.guard().run([&] {
+    const bool written = m_main.guard().run([&] {
         SettingsStore ini(fileName());
         ini.update([&] { addEntry(ini, path); });
     });
+    // When the log cannot take it either (a full disk), the user is told, once.
+    if (!written && !m_main.guard().lastRecordWritten() && !m_failureTold) {
+        m_failureTold = true;
+        m_main.showError(QObject::tr("The history could not be saved to \"%1\". %2")
+                             .arg(fileName(), m_main.guard().lastErrorHint()));
+    }
     RebuildHistoryMenu();
 }
 

@@ -22,6 +22,7 @@ public:
 private:
     Tmainfrm &m_main;
     QMenu *m_menu;
+    bool m_failureTold = false;
 
     QString fileName() const;
     void addEntry(SettingsStore &ini, const QString &path);

@@ -136,7 +136,9 @@ void SettingsStore::update(const std::function<void()> &change) {
     }
     const FileAccess::FolderLock lock(QFileInfo(m_path).absolutePath());
     // A file that is there but cannot be read would be rewritten without
-    // everything else it holds.
+    // everything else it holds; a pipe would not even let the reading end.
+    if (QString reason; !FileAccess::isRegularFileOrAbsent(m_path, &reason))
+        throw FileWriteError(m_path, reason);
     if (QFile probe(m_path); probe.exists() && !probe.open(QIODevice::ReadOnly))
         throw FileWriteError(m_path, probe.errorString());
     reload();

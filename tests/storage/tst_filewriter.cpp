@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -141,6 +142,29 @@ private slots:
             QCOMPARE(readBytes(other), QByteArray("new content"));
         }
         QCOMPARE(namesIn(dir.path()).filter(".velmora"), QStringList());
+    }
+
+    // A rewrite in place that the disk stops half-way: the complete new
+    // content stays in its copy, and the error says where.
+    void failedRewriteInPlaceKeepsTheCopy() {
+        QTemporaryDir dir;
+        SmallDisk::Mount disk(dir.path(), 64);
+        if (!disk.mounted()) QSKIP("needs a small disk to fill between the copy and the rewrite");
+        const QString target = dir.filePath("a.txt");
+        writeBytes(target, text(4 * 1024, 'o'));
+        QCOMPARE(::link(QFile::encodeName(target), QFile::encodeName(dir.filePath("b.txt"))), 0);
+        writeBytes(dir.filePath("filler"), QByteArray(24 * 1024, 'f'));
+        // 36 KiB free: the 24 KiB copy fits, and after the old 4 KiB go only 16 KiB remain.
+        const QByteArray replacement = text(24 * 1024, 'n');
+        try {
+            FileWriter::writeWhole(target, replacement);
+            QFAIL("no error");
+        } catch (const FileWriteError &e) {
+            static const QRegularExpression form("^No space left on device\\. The new content is kept in \"(.+)\"\\.$");
+            const QRegularExpressionMatch kept = form.match(e.reason());
+            QVERIFY2(kept.hasMatch(), qPrintable(e.reason()));
+            QCOMPARE(readBytes(kept.captured(1)), replacement);
+        }
     }
 
     void newFileTakesTheUsualPermissions() {

@@ -30,10 +30,11 @@ public:
         return false;
     }
 
+    // Whether the last failed step's record reached the log.
+    bool lastRecordWritten() const { return m_lastLogFailure.isEmpty(); }
     // For a message about the last failed step: where to read more, or,
     // when the log could not take the record, the error itself, so that no
     // message sends the user to a log that is not there.
-    bool lastRecordWritten() const { return m_lastLogFailure.isEmpty(); }
     QString lastErrorHint() const {
         if (m_lastLogFailure.isEmpty()) return QStringLiteral("See \"errors.log\".");
         return m_lastMessage;
@@ -43,5 +44,4 @@ private:
     QString m_logPath;
     mutable QString m_lastMessage;
     mutable QString m_lastLogFailure; // why the last record could not be written
-
 };

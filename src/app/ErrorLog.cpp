@@ -46,9 +46,9 @@ QString write(const QString &logPath, const std::exception *e) {
     const quint32 address = e ? quint32(reinterpret_cast<quintptr>(&typeid(*e)))
                               : 0u;
     return append(logPath, formatRecord(QDateTime::currentDateTime(),
-                                 e ? kindName(*e) : QStringLiteral("UnknownError"),
-                                 module, address,
-                                 e ? messageOf(*e) : QStringLiteral("Unknown error")));
+                                        e ? kindName(*e) : QStringLiteral("UnknownError"),
+                                        module, address,
+                                        e ? messageOf(*e) : QStringLiteral("Unknown error")));
 }
 
 } // namespace ErrorLog

@@ -32,6 +32,7 @@ QStringList History::entries() const {
     return list;
 }
 
+// Inside the update of `ini`: entries() reads the file as it is now.
 void History::addEntry(SettingsStore &ini, const QString &path) {
     QStringList list = entries();
     const QString lower = path.toLower();

@@ -402,12 +402,6 @@ public:
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     int get() const { return m_fd; }
-    // Closes now, reporting whether everything written reached the file.
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -416,9 +410,6 @@ private:
 struct FileContent
 {
     QByteArray bytes;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
 };
 
 // Plain system calls: this runs for every listed file, and Qt's file classes
@@ -435,7 +426,7 @@ FileContent readFile(const QString &path)
     // Pipes, devices and folders would block, never end or not read at all.
     if (!S_ISREG(info.st_mode))
         throw FileAccessError(path, QStringLiteral("Not a regular file"));
-    FileContent content{{}, info.st_mode, info.st_uid, info.st_gid};
+    FileContent content;
     QByteArray &bytes = content.bytes;
     bytes.resize(qsizetype(info.st_size) + 1);
     qsizetype size = 0;

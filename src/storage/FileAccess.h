@@ -29,6 +29,8 @@ QString appendToFile(const QString &path, QByteArrayView bytes);
 // instance takes it around a read-modify-write of the program's own files.
 // Waits up to `timeoutMs` for another holder; after that, or when the lock
 // file cannot be created (a read-only folder), it goes on without the lock.
+// Not re-entrant: a second lock of the same folder in one process waits for
+// the first like any other holder.
 class FolderLock {
 public:
     explicit FolderLock(const QString &folder, int timeoutMs = 10000);

@@ -278,10 +278,10 @@ private slots:
             ownMount = mount(QFile::encodeName(backing), QFile::encodeName(target), nullptr, MS_BIND, nullptr) == 0;
             QVERIFY(ownMount);
             if (folderReadOnly) QVERIFY(disk.makeReadOnly());
-        } else if (folderReadOnly) {
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        } else if (!folderReadOnly || geteuid() == 0) {
+            QSKIP("needs mounts (folder permissions do not bind root)");
         } else {
-            QSKIP("a file mounted on its own needs mounts");
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         }
 
         FileWriter::writeWhole(target, "new content");

@@ -128,14 +128,15 @@ private slots:
         QVERIFY(f.edit()->isEmptyText());
     }
 
+    // The window of a refused pipe keeps its name: saving it is refused too.
     void saveOntoAPipeIsRefused() {
         QTemporaryDir data;
         const QString pipe = data.filePath("pipe");
         QCOMPARE(mkfifo(QFile::encodeName(pipe), 0600), 0);
         MainWindowFixture f;
         f.show();
+        open(f, pipe);
         f.edit()->replaceSelection("text");
-        f.dialogs().fileAnswers.push_back(pipe);
         f.run("actSave");
         struct stat info {};
         QCOMPARE(stat(QFile::encodeName(pipe), &info), 0);

@@ -2,6 +2,7 @@
 // (the folder of the executable), and the message loop.
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
+#include "storage/NativePath.h"
 
 int main(int argc, char **argv) {
     // The browser module, loaded later, shares the application's GL contexts.
@@ -12,8 +13,10 @@ int main(int argc, char **argv) {
     // which already names the program.
     const QString programDir = QCoreApplication::applicationDirPath();
     app.setErrorLog(programDir + QStringLiteral("/errors.log"));
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // The arguments as their bytes say (Qt's own decoding would lose a file
+    // name that is not UTF-8); the application has taken out its own options.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << NativePath::decode(argv[i]);
     auto *window = new Tmainfrm(programDir, arguments);
     window->show();
     const int code = app.exec();

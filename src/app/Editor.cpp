@@ -5,6 +5,7 @@
 #include "convert/Utf8Check.h"
 
 #include "ColorMapping.h"
+#include "storage/FileWriter.h"
 
 #include <Qsci/qscilexer.h>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
@@ -244,10 +244,9 @@ bool Editor::writeLinesToFile(const QString &path) const {
 }
 
 void Editor::writeToFile(const QString &path, const FileFormat &format, bool *fellBackToUtf8) const {
-    QSaveFile f(path);
+    FileWriter f(path);
     if (!f.open(QIODevice::WriteOnly) || !writeText(f, format, fellBackToUtf8) || !f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(path, f.errorString()).toStdString());
+        throw FileWriteError(path, f.errorString());
 }
 
 // ---- offsets, caret, selection ------------------------------------------

@@ -369,7 +369,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
     // A settings file that cannot be written is logged and told, and the
     // application still closes.
     if (!m_actions->runHandler(QStringLiteral("actSaveSettings")))
-        showError(tr("The settings could not be saved to \"%1\". See \"errors.log\".").arg(m_settings->path()));
+        showError(tr("The settings could not be saved to \"%1\". %2").arg(m_settings->path(), m_guard.lastErrorHint()));
     removeTemporaryFiles();
     closeAllDocumentsNow();
     e->accept();

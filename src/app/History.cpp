@@ -22,13 +22,15 @@ History::History(Tmainfrm &main) : m_main(main) {
 QString History::fileName() const { return m_main.programFile(QStringLiteral("History.ini")); }
 
 QStringList History::entries() const {
-    const SettingsStore ini(fileName());
+    // The section is read in one pass: the history may hold 65535 entries.
+    const QHash<QString, QString> values = SettingsStore(fileName()).readSection(HISTORY);
+    qint64 count = 0;
+    if (!parseSettingsInteger(values.value(QStringLiteral("count")), &count)) count = 0;
     // A huge "Count" reads no further than the entries that can be shown.
-    const qint64 count = std::min<qint64>(ini.readInteger(HISTORY, QStringLiteral("Count"), 0),
-                                          qint64(m_main.run().Maxf) + 1);
+    count = std::min<qint64>(count, qint64(m_main.run().Maxf) + 1);
     QStringList list;
-    for (qint64 i = 1; i <= count; ++i)
-        list << ini.readString(HISTORY, QStringLiteral("File%1").arg(i), QString());
+    list.reserve(std::max<qint64>(count, 0));
+    for (qint64 i = 1; i <= count; ++i) list << values.value(QStringLiteral("file%1").arg(i));
     return list;
 }
 

@@ -37,7 +37,8 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     for (QAction *a : systemMenu()->actions()) a->setShortcuts({});
 
     Edit->setModifiedFlag(false);
-    Edit->setAutoCompleteList(AutoCompleteList::load(main.run().ACFile));
+    // A list that cannot be read is logged; the window starts without one.
+    main.guard().run([&] { Edit->setAutoCompleteList(main.autoCompleteLists().list(main.run().ACFile)); });
     Edit->setCommandShortcutTest([this](const QKeySequence &seq) { return m_main.isCommandShortcut(seq); });
     connect(Edit, &Editor::mousePressedOrReleased, this, &TEditFrm::writeCaretPanel);
     connect(pagec, &QTabWidget::currentChanged, this, [this](int index) {

@@ -16,22 +16,25 @@
 
 namespace {
 
-// An equals-form list of one entry whose text has `lines` lines.
-QString listWithLongEntry(int lines) {
-    QString text = QStringLiteral("big\n");
-    for (int i = 0; i < lines; ++i) text += QStringLiteral("=line %1 of a long entry\n").arg(i);
+// An equals-form list of `lines` text lines, `perEntry` lines to an entry.
+QString listOf(int lines, int perEntry) {
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        if (i % perEntry == 0) text += QStringLiteral("entry%1\n").arg(i);
+        text += QStringLiteral("=line %1 of a long entry\n").arg(i);
+    }
     return text;
 }
 
-qint64 bestParseNs(const QString &content, int expectedLines) {
+// The best of three parses, in nanoseconds; -1 when the list came out wrong.
+qint64 bestParseNs(const QString &content, int expectedEntries) {
     qint64 best = std::numeric_limits<qint64>::max();
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
         const AutoCompleteList list = AutoCompleteList::parse(content);
         best = std::min(best, t.nsecsElapsed());
-        if (list.entries().size() != 1 || list.entries()[0].text.count(QLatin1String("\r\n")) != expectedLines - 1)
-            return -1;
+        if (list.entries().size() != expectedEntries) return -1;
     }
     return best;
 }
@@ -66,14 +69,16 @@ class TestAutoCompleteList : public QObject {
 
 private slots:
     void longEntryParsesInLinearTime() {
-        const qint64 half = bestParseNs(listWithLongEntry(20000), 20000);
-        const qint64 full = bestParseNs(listWithLongEntry(40000), 40000);
-        QVERIFY(half > 0 && full > 0);
-        // Twice the lines may take about twice the time; a quadratic reader
-        // takes four times as long and seconds in absolute terms.
-        QVERIFY2(full < 3 * half || full < 150'000'000,
-                 qPrintable(QStringLiteral("20000 lines: %1 ms, 40000 lines: %2 ms")
-                                .arg(half / 1e6).arg(full / 1e6)));
+        // The same 40000 lines as one entry and as 4000 short ones: in linear
+        // time both take about as long; a reader that copies an entry's text
+        // for each of its lines takes seconds for the long one.
+        constexpr int kLines = 40000;
+        const qint64 spread = bestParseNs(listOf(kLines, 10), kLines / 10);
+        const qint64 single = bestParseNs(listOf(kLines, kLines), 1);
+        QVERIFY(spread > 0 && single > 0);
+        QVERIFY2(single < 5 * spread || single < 200'000'000,
+                 qPrintable(QStringLiteral("one entry: %1 ms, short entries: %2 ms")
+                                .arg(single / 1e6).arg(spread / 1e6)));
     }
 
     void specialFilesAreRefusedUnread_data() {

@@ -87,12 +87,14 @@ private slots:
         });
         f.show();
         const qint64 ms = clock.elapsed();
-        const QList<QAction *> items = f.main().menu("miHistory")->actions();
+        // Linear work takes a fraction of a second here; the quadratic reader took minutes.
+        QVERIFY2(ms < 3000, qPrintable(QStringLiteral("start-up took %1 ms").arg(ms)));
+        QMenu *menu = f.main().menu("miHistory");
+        emit menu->aboutToShow(); // such a long menu is filled when it opens
+        const QList<QAction *> items = menu->actions();
         QCOMPARE(items.size(), kEntries + 2); // "Clear History", the separator, the entries
         QCOMPARE(items[2]->data().toString(), QString("/data/file1.txt"));
         QCOMPARE(items.last()->data().toString(), QString("/data/file%1.txt").arg(kEntries));
-        // Linear work takes well under a second here; the quadratic reader took minutes.
-        QVERIFY2(ms < 20000, qPrintable(QStringLiteral("start-up took %1 ms").arg(ms)));
     }
 
     void relativeArgumentBecomesAbsolute_data() {

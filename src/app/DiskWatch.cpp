@@ -81,11 +81,12 @@ void DiskWatch::offerReload(TEditFrm *doc, const QString &path) {
 }
 
 bool DiskWatch::confirmSave(TEditFrm *doc, const QString &path) {
-    const auto it = m_known.constFind(doc);
-    if (it == m_known.cend() || it->path != absolute(path)) return true;
+    const auto it = m_known.find(doc);
+    if (it == m_known.end() || it->path != absolute(path)) return true;
     const FileStamp now = FileStamp::of(it->path);
     // A file that is gone is simply written again.
     if (!now.exists || now == it->saved) return true;
+    it->told = now; // this question tells of the change: coming back asks no more
     QScopedValueRollback asking(m_asking, true);
     return m_main.showMessage(tr("The file \"%1\" has been changed by another program since it was "
                                  "opened or saved here.\n\nOverwrite it with this document?").arg(path),

@@ -99,6 +99,25 @@ private slots:
         QCOMPARE(questionsAbout(f, file), 3);
     }
 
+    void saveOverUnseenChangeAsksFirst() {
+        MainWindowFixture f;
+        const QString file = f.path("page.txt");
+        TEditFrm *doc = openBesideAnother(f, file);
+        comeBackTo(f, doc);
+        doc->Edit->replaceSelection("mine ");
+        MainWindowFixture::writeFile(file, "theirs, unseen");
+        f.dialogs().messageAnswers.push_back(Dialogs::No);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(questionsAbout(f, file), 1);
+        QVERIFY(f.dialogs().messages.last().text.contains("Overwrite"));
+        QCOMPARE(MainWindowFixture::readFile(file), QByteArray("theirs, unseen"));
+        QVERIFY(doc->Edit->modified());
+        // That question told of the change: coming back does not ask again.
+        f.run("actNew");
+        comeBackTo(f, doc);
+        QCOMPARE(questionsAbout(f, file), 1);
+    }
+
     void fileChangedInPlaceWithSameSizeIsSeen() {
         MainWindowFixture f;
         const QString file = f.path("page.txt");

@@ -2,6 +2,7 @@
 // (storage/FileWriter.h), so a failed save leaves the old file whole.
 #include "DocumentFiles.h"
 
+#include "DiskWatch.h"
 #include "DocTabs.h"
 #include "Editor.h"
 #include "TEditFrm.h"
@@ -140,6 +141,7 @@ void DocumentFiles::load(const QString &path, bool unicode) {
     doc->setCaption(path);
     doc->Edit->loadFileBytes(bytes.view(), unicode, [&bytes](qsizetype used) { bytes.release(used); });
     showLoaded(doc, path);
+    m_main.diskWatch().remember(doc, path);
 }
 
 void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
@@ -185,6 +187,7 @@ void DocumentFiles::save(const QString &path, bool unicode) {
     m_history.AddToHistory(path); // rebuilds the History menu as well
     m_main.setStatusPanel(2, QFileInfo(path).fileName());
     doc->Edit->setModifiedFlag(false);
+    m_main.diskWatch().remember(doc, path);
 }
 
 void DocumentFiles::saveFile(const QString &path) {
@@ -209,6 +212,7 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
 bool DocumentFiles::saveDocument(TEditFrm *doc) {
     if (doc->caption().isEmpty()) return saveAs(doc);
     m_main.documentArea()->setActiveSubWindow(doc);
+    if (!m_main.diskWatch().confirmSave(doc, doc->caption())) return false;
     saveFile(doc->caption());
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Tmainfrm.h"
 
 #include "CommandModules.h"
+#include "DiskWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
 #include "DocumentIndicators.h"
@@ -29,9 +30,21 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+namespace {
+
+// Names on the command line are relative to the working directory at
+// start-up; the caption and the history keep them whole.
+QStringList absolutePaths(QStringList arguments) {
+    for (QString &a : arguments)
+        if (!a.isEmpty()) a = QFileInfo(a).absoluteFilePath();
+    return arguments;
+}
+
+} // namespace
+
 Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
                    std::unique_ptr<Dialogs> dialogs)
-    : m_programDir(QDir(programDir).absolutePath()), m_arguments(arguments),
+    : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_dialogs(std::move(dialogs)), m_guard(m_programDir + QStringLiteral("/errors.log")),
       m_terminate([] { QCoreApplication::quit(); }) {
     setObjectName(QStringLiteral("mainfrm"));
@@ -43,6 +56,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
     m_highlighters = createHighlighters(*this);
     m_files = std::make_unique<DocumentFiles>(*this);
     buildFrame();
+    m_diskWatch = new DiskWatch(*this);
     resize(704, 420);
     move(195, 127);
     registerOwnCommands();

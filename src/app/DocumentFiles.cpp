@@ -137,13 +137,21 @@ void DocumentFiles::load(const QString &path, bool unicode) {
     showLoaded(doc, path);
 }
 
+void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
+    FileBytes bytes;
+    readBytes(doc->caption(), bytes);
+    doc->Edit->loadFileBytes(bytes.view(), chosenEncoding(encoding, bytes.view()),
+                             [&bytes](qsizetype used) { bytes.release(used); });
+    doc->Edit->setModifiedFlag(false); // the text is the file's again
+}
+
 void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
 void DocumentFiles::LoadFileUnicode(const QString &path) { load(path, true); }
 
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
     if (unicode) format.encoding = TextEncoding::Utf16Le;
-    else if (format.encoding == TextEncoding::Utf16Le) format.encoding = TextEncoding::Cp1251;
+    else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
     try {
         doc->Edit->writeToFile(path, format, &fellBack);

@@ -422,7 +422,8 @@ FileText decodeFileToUtf8(QByteArrayView bytes, bool useUnicode, Utf8Sink &sink)
 FileText decodeFileAs(const QByteArray &bytes, const EncodingDecision &decision) {
     StringSink sink;
     FileText doc = decodeFileToUtf8(bytes, decision, sink);
-    doc.text = Utf8Check::toString(sink.utf8);
+    // A UTF-16 document's text keeps an unpaired surrogate as it was read.
+    doc.text = Utf8Check::toString(sink.utf8, isUtf16(decision.encoding));
     return doc;
 }
 

@@ -43,7 +43,8 @@ EncodingDecision decisionFor(QByteArrayView bytes, bool useUnicode);
 // other line's own form is listed in `otherBreaks`, so a save gives each
 // line back its break. A text without breaks takes LF for UTF-8 and CR LF for
 // the other encodings. The text is as the editor's text reads it: a
-// malformed UTF-8 byte is one U+FFFD (the editor itself keeps the byte).
+// malformed UTF-8 byte is one U+FFFD (the editor itself keeps the byte); an
+// unpaired surrogate of UTF-16 stays.
 FileText decodeFile(const QByteArray &bytes, bool useUnicode);
 FileText decodeFileAs(const QByteArray &bytes, const EncodingDecision &decision);
 

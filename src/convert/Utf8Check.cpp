@@ -77,7 +77,7 @@ char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end, bool s
     }
 }
 
-QString toString(QByteArrayView utf8) {
+QString toString(QByteArrayView utf8, bool surrogates) {
     if (scan(utf8).invalid == 0) {
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
         return decoder(utf8);
@@ -87,7 +87,7 @@ QString toString(QByteArrayView utf8) {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = p + utf8.size();
     while (p < end) {
-        const char32_t c = nextCodePoint(p, end, true);
+        const char32_t c = nextCodePoint(p, end, surrogates);
         if (c == kInvalid) text += QChar(QChar::ReplacementCharacter);
         else if (c < 0x10000) text += QChar(char16_t(c));
         else text += QChar::fromUcs4(c);

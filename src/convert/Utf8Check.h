@@ -38,9 +38,9 @@ char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end, bool s
 
 // UTF-8 to a string, keeping a leading U+FEFF as a character: in a
 // document's text it is content, not a mark to drop. Each malformed byte
-// becomes one U+FFFD (so lengths agree with the editor control's count),
-// and a generalised surrogate its code unit.
-QString toString(QByteArrayView utf8);
+// becomes one U+FFFD, so lengths agree with the editor control's count;
+// with `surrogates` a generalised surrogate becomes its code unit instead.
+QString toString(QByteArrayView utf8, bool surrogates = false);
 
 // The editor's UTF-8 form of a string: unpaired surrogates in their 3-byte
 // generalised form, everything else as UTF-8.

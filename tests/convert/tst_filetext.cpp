@@ -298,7 +298,7 @@ void TestFileText::piecewiseDecodeMatchesDecodeFile() {
     const FileText whole = decodeFile(bytes, useUnicode);
     CollectingSink sink;
     const FileText pieces = decodeFileToUtf8(bytes, useUnicode, sink);
-    QCOMPARE(Utf8Check::toString(sink.text), whole.text);
+    QCOMPARE(Utf8Check::toString(sink.text, useUnicode), whole.text);
     QCOMPARE(sink.reserveCalls, 1);
     QCOMPARE(sink.reserved, sink.text.size());
     QVERIFY(sink.consumedInOrder);

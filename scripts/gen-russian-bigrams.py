@@ -63,9 +63,15 @@ def main():
     sign_counts = {c: 0 for c in signs}
     class_counts = [0] * CLASSES
     letters = lower_to_upper = 0
+    mid_words = mid_capitals = 0
     for text in texts(paths):
-        prev, prev_lower = SPACE, False
+        prev, prev_lower, wordy = SPACE, False, False
         for ch in text:
+            if text_class(ch) < 32 and prev >= 32 and prev != LATIN and wordy and prev == SPACE:
+                mid_words += 1
+                mid_capitals += ch.isupper()
+            if not ch.isspace():
+                wordy = ch.isalnum() or ch in ",;:-"
             cls = text_class(ch)
             class_counts[cls] += 1
             if ch in sign_counts:
@@ -87,6 +93,7 @@ def main():
         total = sum(row) + 0.5 * CLASSES
         rows.append([round(SCALE * math.log((n + 0.5) / total)) for n in row])
     penalty = round(SCALE * math.log((lower_to_upper + 1) / letters))
+    mid_capital = round(SCALE * math.log((mid_capitals + 1) / (mid_words + 2)))
     # P(character | its class) for the pages' characters outside the Russian
     # letters: a rare sign costs more than a common one of the same class.
     members = [sum(1 for c in signs if text_class(c) == k) for k in range(CLASSES)]
@@ -100,6 +107,7 @@ def main():
              "// the natural log of P(next class | class) in eighths of a nat.",
              '#include "EncodingGuess.h"', "", "namespace RussianModel {", "",
              f"const int kLowerToUpper = {penalty}; // a capital right after a small letter",
+             f"const int kMidSentenceCapital = {mid_capital}; // a word after a word or comma starts with a capital",
              "", f"const signed char kPairLogP[{CLASSES}][{CLASSES}] = {{"]
     for row in rows:
         lines.append("    {" + ",".join(str(v) for v in row) + "},")

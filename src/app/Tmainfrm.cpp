@@ -435,4 +435,12 @@ void Tmainfrm::statusTimerTick() {
     m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());
     m_panels2[2]->setText(locks && locks->num ? QStringLiteral("NUM") : QString());
     m_formatPanel->setText(describeFormat(doc->Edit->fileFormat(), doc->Edit->hasOwnLineBreaks()));
+    // The panel tells what the opening did; for files it could not read as
+    // text it says why nothing was changed.
+    const EncodingDecision &read = doc->Edit->fileFormat().read;
+    m_formatPanel->setToolTip(
+        read.binary ? tr("The file looks binary: its bytes are kept as they are and saved back unchanged.")
+        : read.invalidUtf8
+            ? tr("The file holds bytes that are not valid UTF-8: they are kept as they are and saved back unchanged.")
+            : tr("Encoding and line breaks the document is saved with"));
 }

@@ -48,6 +48,9 @@ struct PageClasses {
     std::array<unsigned char, 256> cls;
     std::array<int, 256> charLogP{}; // of the byte's character within its class
     std::array<bool, 256> upper, lower;
+    // After this byte a word is mid-sentence (1: letters, digits, , ; : -),
+    // starts a sentence (0), or as before (-1: white space).
+    std::array<signed char, 256> context;
 };
 
 const std::array<PageClasses, kCandidates.size()> &pageClasses() {
@@ -59,6 +62,10 @@ const std::array<PageClasses, kCandidates.size()> &pageClasses() {
                 t[c].cls[b] = static_cast<unsigned char>(textClass(chars[b]));
                 t[c].upper[b] = t[c].cls[b] < 32 && QChar(chars[b]).isUpper();
                 t[c].lower[b] = t[c].cls[b] < 32 && QChar(chars[b]).isLower();
+                const QChar ch(chars[b]);
+                t[c].context[b] = ch.isSpace() ? -1
+                                  : ch.isLetterOrNumber() || ch == u',' || ch == u';' || ch == u':' || ch == u'-' ? 1
+                                                                                                               : 0;
                 const auto *const first = RussianModel::kCharLogP;
                 const auto *const last = first + RussianModel::kCharLogPCount;
                 const auto *it = std::lower_bound(first, last, chars[b],
@@ -94,6 +101,7 @@ Score score(QByteArrayView bytes, const PageClasses &page) {
     Score s;
     int prev = kSpace;
     bool prevHigh = false, prevLower = false;
+    bool midSentence = false, titleWord = false; // a capital began a word mid-sentence
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         const int cls = page.cls[b];
@@ -103,7 +111,13 @@ Score score(QByteArrayView bytes, const PageClasses &page) {
         if (cls < 32) {
             ++s.letters;
             if (prevLower && page.upper[b]) s.logP += RussianModel::kLowerToUpper;
+            // Capitalised words (not capitals only) seldom stand mid-sentence.
+            if (titleWord && page.lower[b]) s.logP += RussianModel::kMidSentenceCapital;
+            titleWord = prev == kSpace && midSentence && page.upper[b];
+        } else {
+            titleWord = false;
         }
+        if (page.context[b] >= 0) midSentence = page.context[b] > 0;
         prevLower = page.lower[b];
         prevHigh = high;
         prev = cls;

@@ -77,6 +77,7 @@ QString describeDecision(const EncodingDecision &decision);
 namespace RussianModel {
 constexpr int kClasses = 36;
 extern const int kLowerToUpper;
+extern const int kMidSentenceCapital;
 extern const signed char kPairLogP[kClasses][kClasses];
 struct CharLogP {
     char16_t ch;

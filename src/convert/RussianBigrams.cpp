@@ -6,6 +6,7 @@
 namespace RussianModel {
 
 const int kLowerToUpper = -86; // a capital right after a small letter
+const int kMidSentenceCapital = -29; // a word after a word or comma starts with a capital
 
 const signed char kPairLogP[36][36] = {
     {-59,-31,-25,-35,-30,-28,-35,-23,-53,-24,-28,-21,-27,-17,-64,-29,-24,-28,-18,-46,-52,-41,-33,-30,-44,-45,-101,-101,-101,-79,-38,-28,-14,-92,-67,-101},

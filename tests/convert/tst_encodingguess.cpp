@@ -27,7 +27,8 @@ const QString kRussian = u"В начале лета мы поехали к ба�
                          u"Программа читает файл, проверяет кодировку и показывает текст пользователю. "
                          u"Если что-то пошло не так, она сообщает об ошибке и ничего не портит. "
                          u"Ёжик шёл по тропинке, съел яблоко и уснул под ёлкой; утром его разбудили птицы. "
-                         u"Уважаемые коллеги! Напоминаем, что собрание состоится в среду в десять часов."_s;
+                         u"Уважаемые коллеги! Напоминаем, что собрание состоится в среду в десять часов. "
+                         u"Вчера Иван Петрович и Мария Сергеевна ездили в Москву, а оттуда в Санкт-Петербург и Ялту."_s;
 
 // Latin-script text with the signs of Windows-1252 and Latin-1.
 const QString kLatin = u"Copyright © 2024 Example Corp. All rights reserved — “quoted” text… "
@@ -86,17 +87,19 @@ void TestEncodingGuess::codePagesAgreeWithIconv() {
     QFETCH(CodePage, page);
     QFETCH(QString, charset);
     const auto &ours = CodePages::toUnicode(page);
-    for (int b = 0; b < 256; ++b) {
-        const QByteArray theirs = CodecFixtures::iconv(QByteArray(1, char(b)), charset, u"UTF-16LE"_s);
-        if (theirs.isEmpty()) { // the one byte Windows-1251 leaves unassigned keeps its value
-            QCOMPARE(page, CodePage::Windows1251);
-            QCOMPARE(ours[b], char16_t(b));
-            continue;
-        }
-        QCOMPARE(theirs.size(), 2);
-        QCOMPARE(ours[b], qFromLittleEndian<char16_t>(theirs.constData()));
-        QCOMPARE(CodePages::fromUnicode(page, ours[b]), b);
+    // The one byte Windows-1251 leaves unassigned keeps its value.
+    const bool gap = page == CodePage::Windows1251;
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        if (!gap || b != 0x98) bytes += char(b);
+    const QByteArray theirs = CodecFixtures::iconv(bytes, charset, u"UTF-16LE"_s);
+    QCOMPARE(theirs.size(), 2 * bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        QCOMPARE(ours[b], qFromLittleEndian<char16_t>(theirs.constData() + 2 * i));
+        QCOMPARE(CodePages::fromUnicode(page, ours[b]), int(b));
     }
+    if (gap) QCOMPARE(ours[0x98], char16_t(0x98));
     QCOMPARE(CodePages::fromUnicode(page, U'中'), -1);
 }
 
@@ -161,10 +164,15 @@ void TestEncodingGuess::accuracyOnSnippets() {
             const QStringList texts = snippets(capitals ? kRussian.toUpper() : kRussian, length);
             for (const auto &[name, charset] : tables) {
                 const QList<QByteArray> encoded = encodeLines(texts, charset);
+                // What the snippets read as in that table, after any transliteration.
+                const QList<QByteArray> expectedLines =
+                    CodecFixtures::iconv(encoded.join('\n'), QString::fromLatin1(charset), u"UTF-8"_s).split('\n');
                 QCOMPARE(encoded.size(), texts.size());
+                QCOMPARE(expectedLines.size(), texts.size());
                 Tally t, o;
-                for (const QByteArray &bytes : encoded) {
-                    const QString expected = QString::fromUtf8(CodecFixtures::iconv(bytes, QString::fromLatin1(charset), u"UTF-8"_s));
+                for (qsizetype i = 0; i < encoded.size(); ++i) {
+                    const QByteArray &bytes = encoded[i];
+                    const QString expected = QString::fromUtf8(expectedLines[i]);
                     ++t.total, ++o.total;
                     t.right += decodeFile(bytes, false).text == expected;
                     o.right += decodedByOldCounters(bytes) == expected;

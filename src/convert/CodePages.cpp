@@ -9,9 +9,7 @@ namespace CodePages {
 
 namespace {
 
-constexpr int kPages = 5;
-// Every character of the five pages lies below this.
-constexpr char32_t kReverseSize = 0x3000;
+constexpr int kPages = 5; // every character of them lies below kReverseSize
 
 std::array<char16_t, 256> build(CodePage page) {
     std::array<char16_t, 256> t;
@@ -50,6 +48,8 @@ const Lookups &lookups() {
 } // namespace
 
 const std::array<char16_t, 256> &toUnicode(CodePage page) { return lookups().forward[int(page)]; }
+
+const short *reverseTable(CodePage page) { return lookups().reverse[int(page)].data(); }
 
 int fromUnicode(CodePage page, char32_t ch) {
     return ch < kReverseSize ? lookups().reverse[int(page)][ch] : -1;

@@ -24,4 +24,9 @@ const std::array<char16_t, 256> &toUnicode(CodePage page);
 // The byte of a character, or -1 when the page lacks it.
 int fromUnicode(CodePage page, char32_t ch);
 
+// The same as a table for loops: the byte of every character below
+// kReverseSize, -1 where the page lacks it.
+constexpr char32_t kReverseSize = 0x3000;
+const short *reverseTable(CodePage page);
+
 } // namespace CodePages

@@ -80,6 +80,7 @@ const std::array<PageClasses, kCandidates.size()> &pageClasses() {
 
 // Enough text to judge; a large file is judged by its start.
 constexpr qsizetype kSample = 256 * 1024;
+constexpr qsizetype kUtf8Prefix = 1024 * 1024;
 // The score is in eighths of a nat. A candidate must beat Windows-1251 by
 // this much, and hold this many Russian letters, to be taken; and its Russian
 // letters must seldom touch Latin or other letters, as they do when accented
@@ -217,7 +218,10 @@ EncodingDecision guessEncoding(QByteArrayView bytes) {
     if (bytes.size() % 2 == 0 && startsWith(bytes, "\xFF\xFE")) return {TextEncoding::Utf16LeBom};
     if (bytes.size() % 2 == 0 && startsWith(bytes, "\xFE\xFF")) return {TextEncoding::Utf16BeBom};
 
-    const Utf8Check::Stats utf8 = Utf8Check::scan(bytes);
+    // Single-byte text shows itself in its first megabyte; only what may be
+    // UTF-8 is scanned to the end.
+    Utf8Check::Stats utf8 = Utf8Check::scan(bytes.first(std::min(bytes.size(), kUtf8Prefix)));
+    if (bytes.size() > kUtf8Prefix && (utf8.invalid == 0 || mostlyUtf8(utf8))) utf8 = Utf8Check::scan(bytes);
     const bool validUtf8 = utf8.multibyte > 0 && utf8.invalid == 0;
     if (const auto declared = declaredEncoding(bytes)) {
         d.declared = true;

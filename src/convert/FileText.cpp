@@ -307,7 +307,23 @@ bool writeUtf8(QByteArrayView utf8, BreakCursor &breaks, bool endsWithBreak, con
     return ok && writeFinalBreak(breaks, endsWithBreak, write);
 }
 
+// The code point of well-formed UTF-8 at `p`, two-byte forms (Cyrillic)
+// decoded here; kInvalid for a malformed byte.
+inline char32_t nextCharacter(const unsigned char *&p, const unsigned char *end) {
+    const unsigned char b = *p;
+    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        const char32_t c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+        p += 2;
+        return c;
+    }
+    return Utf8Check::nextCodePoint(p, end, false);
+}
+
+// The page's byte of a character that is not ASCII, or -1.
+inline int pageByte(const short *reverse, char32_t c) { return c < CodePages::kReverseSize ? reverse[c] : -1; }
+
 bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
+    const short *const reverse = CodePages::reverseTable(page);
     const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = src + utf8.size();
     while (src < end) {
@@ -315,14 +331,14 @@ bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
             ++src;
             continue;
         }
-        const char32_t c = Utf8Check::nextCodePoint(src, end, false);
-        if (c == Utf8Check::kInvalid || CodePages::fromUnicode(page, c) < 0) return false;
+        if (pageByte(reverse, nextCharacter(src, end)) < 0) return false; // kInvalid included
     }
     return true;
 }
 
 bool writeSingleByte(QByteArrayView utf8, CodePage page, BreakCursor &breaks, bool endsWithBreak,
                      const ByteWriter &write) {
+    const short *const reverse = CodePages::reverseTable(page);
     return writePieces(utf8, 2, write,
                        [&](const unsigned char *&src, const unsigned char *end, char *&dst) {
                            if (*src == '\n') {
@@ -331,7 +347,7 @@ bool writeSingleByte(QByteArrayView utf8, CodePage page, BreakCursor &breaks, bo
                            } else if (*src < 0x80) {
                                *dst++ = char(*src++);
                            } else {
-                               *dst++ = char(CodePages::fromUnicode(page, Utf8Check::nextCodePoint(src, end, false)));
+                               *dst++ = char(pageByte(reverse, nextCharacter(src, end)));
                            }
                        })
            && writeFinalBreak(breaks, endsWithBreak, write);

@@ -85,7 +85,7 @@ constexpr qsizetype kUtf8Prefix = 1024 * 1024;
 // this much, and hold this many Russian letters, to be taken; and its Russian
 // letters must seldom touch Latin or other letters, as they do when accented
 // letters of Western text are read as Cyrillic ones.
-constexpr int kMargin = 24;
+constexpr int kMargin = 32;
 constexpr int kMinLetters = 4;
 
 struct Score {

@@ -110,6 +110,8 @@ void TestEncodingGuess::decisions_data() {
     QTest::newRow("ASCII") << QByteArray("plain text\n") << u"Windows-1251"_s;
     QTest::newRow("Windows-1251") << fromUtf8(russian, "CP1251") << u"Windows-1251"_s;
     QTest::newRow("all capitals") << fromUtf8(u"СРОЧНО: ПРОВЕРИТЬ ОТЧЁТ"_s, "CP1251") << u"Windows-1251"_s;
+    // Its one capital reads as a small letter in Mac Cyrillic: not enough to switch.
+    QTest::newRow("Windows-1251, only capital Я") << fromUtf8(u"мы поехали в Ялту"_s, "CP1251") << u"Windows-1251"_s;
     QTest::newRow("KOI8-R") << fromUtf8(russian, "KOI8-R") << u"KOI8-R → Windows-1251"_s;
     QTest::newRow("KOI8-R capitals") << fromUtf8(u"СРОЧНО: ПРОВЕРИТЬ ОТЧЁТ"_s, "KOI8-R") << u"KOI8-R → Windows-1251"_s;
     QTest::newRow("DOS-866") << fromUtf8(russian, "IBM866") << u"DOS-866 → Windows-1251"_s;

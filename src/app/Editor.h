@@ -77,9 +77,9 @@ public:
     // Every line takes the main form (the Dos, Unix and Mac commands).
     void clearOwnLineBreaks();
 
-    // Lines from a file: single-byte text (UTF-8 when the bytes are UTF-8),
-    // split at CR LF, CR or LF; a break at the very end gives an empty last
-    // line. The file's format is remembered for writing.
+    // Lines from a file, read as an opened file is, split at CR LF, CR or
+    // LF; a break at the very end gives an empty last line. The file's
+    // format and each line's break are remembered for writing.
     void readLinesFromFile(const QString &path);
     // The lines in the remembered format; throws when the file cannot be
     // written. Returns false when the text needed UTF-8 instead of the

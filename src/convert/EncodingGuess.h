@@ -39,12 +39,12 @@ struct EncodingDecision {
 };
 
 // Looks at a file's bytes and decides how to read them, in this order: a
-// byte-order mark (UTF-8; UTF-16 when the length is even); strictly valid
-// UTF-8 with a multi-byte sequence; the charset an HTML or XML document
-// declares in its first 4 KB, when the bytes allow it (a single-byte
-// declaration yields to valid UTF-8, a UTF-8 one needs mostly valid UTF-8);
-// binary content (Windows-1251 byte for byte); mostly valid UTF-8 (its
-// invalid bytes kept); otherwise single-byte text judged by guessSingleByte.
+// byte-order mark (UTF-8; UTF-16 when the length is even); the charset an
+// HTML or XML document declares in its first 4 KB, when the bytes allow it
+// (a single-byte declaration yields to valid UTF-8, a UTF-8 one needs mostly
+// valid UTF-8); strictly valid UTF-8 with a multi-byte sequence; binary
+// content (Windows-1251 byte for byte, no repair); mostly valid UTF-8 (its
+// malformed bytes kept); otherwise single-byte text judged by guessSingleByte.
 EncodingDecision guessEncoding(QByteArrayView bytes);
 
 // Single-byte text: scores it as Russian under Windows-1251, KOI8-R, DOS-866,

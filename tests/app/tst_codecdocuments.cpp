@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(f.dialogs().messages.size(), 2);
     }
 
+    // UTF-16 without a mark, as chosen, is what the next save writes too.
+    void reopenedUtf16WithoutMarkSavesAsUtf16() {
+        MainWindowFixture f;
+        f.show();
+        const QString file = f.path("wide.txt");
+        const QByteArray bytes = fromUtf8(u"Ёж\r\nab"_s, "UTF-16LE");
+        MainWindowFixture::writeFile(file, bytes);
+        open(f, file);
+        QVERIFY(f.run("actReopenUtf16Le"));
+        QCOMPARE(f.edit()->wholeText(), u"Ёж\r\nab"_s);
+        QCOMPARE(formatPanel(f), u"UTF-16 LE without BOM (chosen)  CR LF"_s);
+        typeAndDelete(f.edit());
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
     void reopenIsDisabledForAnUntitledDocument() {
         MainWindowFixture f;
         f.show();

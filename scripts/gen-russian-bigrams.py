@@ -3,7 +3,7 @@
 counted from running text (by default the msgstr texts of the system's Russian
 message catalogues). Usage: gen-russian-bigrams.py [output] [catalogue.mo ...]
 
-Characters fall into the classes of TextClass in EncodingGuess.cpp: the 32
+Characters fall into the classes of textClass() in EncodingGuess.cpp: the 32
 Russian letters case-folded (ё as е), then space (ASCII non-letters and white
 space), Latin letter, other sign, other letter."""
 import gettext

@@ -2,17 +2,21 @@
 // (the folder of the executable), and the message loop.
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
+#include "storage/NativePath.h"
 
 int main(int argc, char **argv) {
     // The browser module, loaded later, shares the application's GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(Tmainfrm::kTitle));
-    app.setApplicationDisplayName(QString::fromLatin1(Tmainfrm::kTitle));
+    // No display name: the desktop would add it to every window title,
+    // which already names the program.
     const QString programDir = QCoreApplication::applicationDirPath();
     app.setErrorLog(programDir + QStringLiteral("/errors.log"));
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    // The arguments as their bytes say (Qt's own decoding would lose a file
+    // name that is not UTF-8); the application has taken out its own options.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << NativePath::decode(argv[i]);
     auto *window = new Tmainfrm(programDir, arguments);
     window->show();
     const int code = app.exec();

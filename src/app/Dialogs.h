@@ -36,9 +36,10 @@ public:
     virtual std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) = 0;
     virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                              const QString &prompt, const QString &value) = 0;
-    // Returns the button pressed (one of `buttons`).
+    // Returns the button pressed (one of `buttons`). `defaultButton`, when
+    // given, is the one Enter presses; otherwise the desktop chooses.
     virtual int message(QWidget *parent, const QString &caption, const QString &text,
-                        Icon icon, int buttons) = 0;
+                        Icon icon, int buttons, int defaultButton = 0) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
     virtual std::optional<QString> folder(QWidget *parent, const QString &caption,
@@ -58,7 +59,7 @@ public:
     std::optional<QString> inputText(QWidget *parent, const QString &caption,
                                      const QString &prompt, const QString &value) override;
     int message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                int buttons) override;
+                int buttons, int defaultButton = 0) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
     std::optional<QString> folder(QWidget *parent, const QString &caption,
@@ -67,5 +68,16 @@ public:
     int exec(QDialog &dialog) override;
 };
 
-// "Name|pattern|Name|pattern" to Qt's "Name (pattern);;..." form.
+// "Name|pattern|Name|pattern" in Qt's "Name (patterns)" form: the patterns
+// are shown once, behind the name, and entries with the same patterns once.
+struct QtFilterList {
+    QStringList shown;       // the dialog's entries
+    QList<int> shownIndexOf; // for each entry of the filter string, its shown entry
+    // The shown entry of a 1-based filter-string entry, or -1.
+    int shownIndex(int filterIndex) const;
+    // The 1-based filter-string entry a shown entry stands for (the last
+    // one it shows), or 0.
+    int filterIndex(int shownIndex) const;
+};
+QtFilterList qtFilterList(const QString &filter);
 QStringList qtFilters(const QString &filter);

@@ -1,6 +1,7 @@
 // The tab strip of open documents: one tab per document window, carrying the
-// window as its object. Selecting a tab brings its window to the front; the
-// selection does not follow other ways of activating a window.
+// window as its object and showing its name with the modified mark. A click
+// on a tab brings its window to the front; the selection follows the active
+// window however it became active.
 #pragma once
 
 #include <QTabBar>
@@ -12,11 +13,16 @@ class DocTabs : public QTabBar {
 public:
     explicit DocTabs(QWidget *parent = nullptr);
 
-    int addDocument(TEditFrm *window, const QString &text);
+    // The tab shows the window's own name and mark and follows their changes.
+    int addDocument(TEditFrm *window);
     int indexOf(const TEditFrm *window) const;
     TEditFrm *documentAt(int index) const;
-    void renameDocument(const TEditFrm *window, const QString &text);
+    // Shows the window's current name and mark on its tab (the name it is
+    // given is the window's own file name, so the window is asked instead).
+    void renameDocument(const TEditFrm *window, const QString &name = {});
     void removeDocument(const TEditFrm *window);
+    // Selects the window's tab without asking for the window to be shown.
+    void followDocument(const TEditFrm *window);
 
 signals:
     void documentSelected(TEditFrm *window);

@@ -19,7 +19,7 @@ void enableWithDocument(Tmainfrm &main, QAction &a) { a.setEnabled(main.activeDo
 
 void closeWindows(Tmainfrm &main, const QList<TEditFrm *> &windows) {
     if (!main.confirmUnsavedDocuments(windows)) return;
-    for (TEditFrm *w : windows) w->close();
+    for (TEditFrm *w : windows) w->closeWithoutAsking();
 }
 
 // Dos, Unix, Mac: every line takes that form at the next save. The editor

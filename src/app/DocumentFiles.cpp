@@ -1,6 +1,5 @@
-// Loading and saving documents. Saves are atomic: a temporary file in the
-// target's folder renamed over the target, so a failed save leaves the old
-// file whole.
+// Loading and saving documents. Saves go through the file writer
+// (storage/FileWriter.h), so a failed save leaves the old file whole.
 #include "DocumentFiles.h"
 
 #include "DocTabs.h"
@@ -8,6 +7,7 @@
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
 #include "convert/FileText.h"
+#include "storage/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,11 +100,16 @@ void DocumentFiles::loadFile(const QString &path) {
 }
 
 void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
-    QFile f(path);
+    // Only regular files: a pipe or a device would be read until memory runs
+    // out. The path may hold bytes that are not UTF-8 (NativePath).
     QString reason;
-    if (QFileInfo(path).isDir()) reason = QObject::tr("It is a folder.");
-    else if (!f.open(QIODevice::ReadOnly)) reason = f.errorString();
-    if (reason.isEmpty()) {
+    const int fd = FileAccess::openRegularFile(path, &reason);
+    QFile f;
+    if (fd >= 0 && !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        reason = f.errorString();
+        ::close(fd);
+    }
+    if (f.isOpen()) {
         if (bytes.read(f)) return;
         reason = f.errorString();
     }
@@ -198,6 +203,12 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
     m_main.documentArea()->setActiveSubWindow(doc);
     const auto name = m_main.dialogs().saveFile(&m_main, dlgFileSave);
     if (!name) return false;
+    // Replacing another file is asked first; No is the safe default.
+    if (QFileInfo::exists(*name) &&
+        m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle),
+                                 QObject::tr("\"%1\" already exists.\nDo you want to replace it?").arg(*name),
+                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        return false;
     saveFile(*name);
     m_main.docs()->renameDocument(doc, doc->fileName());
     return true;

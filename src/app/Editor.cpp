@@ -5,6 +5,7 @@
 #include "convert/Utf8Check.h"
 
 #include "ColorMapping.h"
+#include "storage/FileWriter.h"
 
 #include <Qsci/qscilexer.h>
 #include <QApplication>
@@ -13,10 +14,11 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QToolTip>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -281,10 +283,9 @@ bool Editor::writeLinesToFile(const QString &path) const {
 }
 
 void Editor::writeToFile(const QString &path, const FileFormat &format, bool *fellBackToUtf8) const {
-    QSaveFile f(path);
+    FileWriter f(path);
     if (!f.open(QIODevice::WriteOnly) || !writeText(f, format, fellBackToUtf8) || !f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(path, f.errorString()).toStdString());
+        throw FileWriteError(path, f.errorString());
 }
 
 // ---- offsets, caret, selection ------------------------------------------
@@ -345,7 +346,25 @@ void Editor::setCaretLine(int line) { setCaret(line, caretColumn()); }
 void Editor::setCaretColumn(int column) { setCaret(caretLine(), column); }
 
 QString Editor::selectedTextCrLf() const {
-    return selectedText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // Read by length, range by range: a NUL inside the selection is part of
+    // it. A column selection gives its rows top to bottom, each followed by
+    // a break, as the editor's own copy does.
+    const auto ranges = static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONS));
+    const bool rectangle = SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
+    std::vector<std::pair<long, long>> spans;
+    for (unsigned long i = 0; i < ranges; ++i)
+        spans.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE)) std::sort(spans.begin(), spans.end());
+    QByteArray utf8;
+    for (const auto &[start, end] : spans) {
+        if (end > start)
+            utf8.append(reinterpret_cast<const char *>(
+                            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start)),
+                        end - start);
+        if (rectangle) utf8.append('\n');
+    }
+    if (SendScintilla(SCI_GETSELECTIONEMPTY)) utf8.clear();
+    return Utf8Check::toString(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
 void Editor::replaceSelection(const QString &text) {
@@ -376,11 +395,13 @@ void Editor::clearSelection() {
     if (!SendScintilla(SCI_GETSELECTIONEMPTY)) SendScintilla(SCI_CLEAR);
 }
 
+// One undoable deletion of the whole text: the history stays and the
+// document counts as modified, so neither a stray key nor closing the window
+// loses the text without a way back.
 void Editor::clearAll() {
-    setRawUtf8(QByteArray());
+    if (isReadOnly()) return;
     for (int n = 0; n < 10; ++n) clearBookmark(n);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    setModifiedFlag(false);
+    SendScintilla(SCI_CLEARALL);
 }
 
 void Editor::setSelMode(SelMode mode) {
@@ -595,7 +616,7 @@ bool Editor::event(QEvent *e) {
 }
 
 void Editor::quoteSelection() {
-    replaceSelection(QLatin1Char('"') + selectedText() + QLatin1Char('"'));
+    replaceSelection(QLatin1Char('"') + selectedTextCrLf() + QLatin1Char('"'));
 }
 
 void Editor::trimLineEnd(int line) {

@@ -85,9 +85,9 @@ public:
     // written. Returns false when the text needed UTF-8 instead of the
     // single-byte code page.
     bool writeLinesToFile(const QString &path) const;
-    // Writes the text in `format` to a temporary file renamed over `path`;
-    // throws with ‘Cannot create file "%s". %s’ when that fails, leaving any
-    // old file whole. `fellBackToUtf8`: the text needed UTF-8 instead.
+    // Writes the text in `format` through the file writer (FileWriter);
+    // throws FileWriteError (‘Cannot create file "%s". %s’) when that fails,
+    // leaving any old file whole. `fellBackToUtf8`: the text needed UTF-8 instead.
     void writeToFile(const QString &path, const FileFormat &format, bool *fellBackToUtf8 = nullptr) const;
 
     QString selectedTextCrLf() const;

@@ -21,13 +21,27 @@ public:
             std::forward<Step>(step)();
             return true;
         } catch (const std::exception &e) {
-            ErrorLog::write(m_logPath, &e);
+            m_lastMessage = ErrorLog::messageOf(e);
+            m_lastLogFailure = ErrorLog::write(m_logPath, &e);
         } catch (...) {
-            ErrorLog::write(m_logPath, nullptr);
+            m_lastMessage = QStringLiteral("Unknown error");
+            m_lastLogFailure = ErrorLog::write(m_logPath, nullptr);
         }
         return false;
     }
 
+    // Whether the last failed step's record reached the log.
+    bool lastRecordWritten() const { return m_lastLogFailure.isEmpty(); }
+    // For a message about the last failed step: where to read more, or,
+    // when the log could not take the record, the error itself, so that no
+    // message sends the user to a log that is not there.
+    QString lastErrorHint() const {
+        if (m_lastLogFailure.isEmpty()) return QStringLiteral("See \"errors.log\".");
+        return m_lastMessage;
+    }
+
 private:
     QString m_logPath;
+    mutable QString m_lastMessage;
+    mutable QString m_lastLogFailure; // why the last record could not be written
 };

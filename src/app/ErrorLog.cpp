@@ -1,8 +1,9 @@
 // Formatting and appending error records.
 #include "ErrorLog.h"
 
+#include "storage/FileAccess.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdlib>
@@ -25,10 +26,8 @@ QString formatRecord(const QDateTime &when, const QString &kind, const QString &
     return record.left(512);
 }
 
-void append(const QString &logPath, const QString &record) {
-    QFile f(logPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    f.write((record + QStringLiteral("\r\n")).toUtf8());
+QString append(const QString &logPath, const QString &record) {
+    return FileAccess::appendToFile(logPath, (record + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString kindName(const std::exception &e) {
@@ -41,15 +40,15 @@ QString kindName(const std::exception &e) {
 
 QString messageOf(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-void write(const QString &logPath, const std::exception *e) {
+QString write(const QString &logPath, const std::exception *e) {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The address identifies the error kind: the low bits of its type record.
     const quint32 address = e ? quint32(reinterpret_cast<quintptr>(&typeid(*e)))
                               : 0u;
-    append(logPath, formatRecord(QDateTime::currentDateTime(),
-                                 e ? kindName(*e) : QStringLiteral("UnknownError"),
-                                 module, address,
-                                 e ? messageOf(*e) : QStringLiteral("Unknown error")));
+    return append(logPath, formatRecord(QDateTime::currentDateTime(),
+                                        e ? kindName(*e) : QStringLiteral("UnknownError"),
+                                        module, address,
+                                        e ? messageOf(*e) : QStringLiteral("Unknown error")));
 }
 
 } // namespace ErrorLog

@@ -14,15 +14,16 @@ namespace ErrorLog {
 QString formatRecord(const QDateTime &when, const QString &kind, const QString &module,
                      quint32 address, const QString &message);
 
-// Appends the record and one more CR LF to the file; a log that cannot be
-// written loses the record.
-void append(const QString &logPath, const QString &record);
+// Appends the record and one more CR LF to the file. Returns an empty string,
+// or the system's reason when the log cannot be written (the record is lost).
+QString append(const QString &logPath, const QString &record);
 
 // The kind name of an exception (its C++ type, demangled) and its message.
 QString kindName(const std::exception &e);
 QString messageOf(const std::exception &e);
 
-// Writes one record for `e` (or for an unknown error when `e` is null).
-void write(const QString &logPath, const std::exception *e);
+// Writes one record for `e` (or for an unknown error when `e` is null);
+// returns what append returns.
+QString write(const QString &logPath, const std::exception *e);
 
 } // namespace ErrorLog

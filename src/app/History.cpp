@@ -32,7 +32,8 @@ QStringList History::entries() const {
     return list;
 }
 
-void History::AddToHistory(const QString &path) {
+// Inside the update of `ini`: entries() reads the file as it is now.
+void History::addEntry(SettingsStore &ini, const QString &path) {
     QStringList list = entries();
     const QString lower = path.toLower();
     for (int i = 0; i < list.size(); ++i) {
@@ -43,14 +44,25 @@ void History::AddToHistory(const QString &path) {
     }
     list.prepend(path);
     const int n = std::min<int>(list.size(), m_main.run().Maxf);
+    QList<std::pair<QString, QString>> section{{QStringLiteral("Count"), QString::number(n)}};
+    for (int i = 0; i < n; ++i) section.append({QStringLiteral("File%1").arg(i + 1), list[i]});
+    ini.replaceSection(HISTORY, section);
+}
+
+void History::AddToHistory(const QString &path) {
     // A history that cannot be written is logged; the load or save that
-    // called this goes on.
-    m_main.guard().run([&] {
+    // called this goes on. Read and written under the program folder's lock,
+    // in one write: another instance never sees a half-written history.
+    const bool written = m_main.guard().run([&] {
         SettingsStore ini(fileName());
-        ini.eraseSection(HISTORY);
-        ini.writeInteger(HISTORY, QStringLiteral("Count"), n);
-        for (int i = 0; i < n; ++i) ini.writeString(HISTORY, QStringLiteral("File%1").arg(i + 1), list[i]);
+        ini.update([&] { addEntry(ini, path); });
     });
+    // When the log cannot take it either (a full disk), the user is told, once.
+    if (!written && !m_main.guard().lastRecordWritten() && !m_failureTold) {
+        m_failureTold = true;
+        m_main.showError(QObject::tr("The history could not be saved to \"%1\". %2")
+                             .arg(fileName(), m_main.guard().lastErrorHint()));
+    }
     RebuildHistoryMenu();
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QMenu;
+class SettingsStore;
 class Tmainfrm;
 
 class History {
@@ -21,7 +22,9 @@ public:
 private:
     Tmainfrm &m_main;
     QMenu *m_menu;
+    bool m_failureTold = false;
 
     QString fileName() const;
+    void addEntry(SettingsStore &ini, const QString &path);
     void open(const QString &path);
 };

@@ -104,16 +104,7 @@ void saveEditor(SettingsStore &s, const Editor::Settings &e) {
     s.writeBool(EDITOR, QStringLiteral("ShowScrollHint"), e.showScrollHint);
 }
 
-} // namespace
-
-void loadSettings(Tmainfrm &main) {
-    SettingsStore &s = main.settings();
-    loadForm(main, s);
-    loadGeneral(main, s);
-    loadPrint(main, s);
-}
-
-void saveSettings(Tmainfrm &main) {
+void writeAllSettings(Tmainfrm &main) {
     SettingsStore &s = main.settings();
     const RunSettings &run = main.run();
     const QRect r = main.outerGeometry();
@@ -145,6 +136,20 @@ void saveSettings(Tmainfrm &main) {
     const QString suffix = QFileInfo(path).suffix();
     s.writeString(EDITOR, QStringLiteral("Ext"), suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     if (doc) saveEditor(s, doc->Edit->currentSettings());
+}
+
+} // namespace
+
+void loadSettings(Tmainfrm &main) {
+    SettingsStore &s = main.settings();
+    loadForm(main, s);
+    loadGeneral(main, s);
+    loadPrint(main, s);
+}
+
+void saveSettings(Tmainfrm &main) {
+    // One read-modify-write of the whole file instead of one per key.
+    main.settings().update([&main] { writeAllSettings(main); });
 }
 
 void applyEditorSettings(Tmainfrm &main, TEditFrm *doc) {

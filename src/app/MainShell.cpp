@@ -15,18 +15,44 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
 
 const QString kShellName = QStringLiteral("MainShell");
 
+// Whether the desktop names no program for a local file's type. The opener
+// of freedesktop desktops starts even when no program is set and then fails
+// out of sight, so it is asked beforehand where it can be.
+bool desktopLacksHandler(const QUrl &url) {
+#ifdef Q_OS_UNIX
+    if (!url.isLocalFile()) return false;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return false;
+    const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!process.waitForFinished(3000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false; // no answer: leave it to the desktop
+    }
+    return process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(url);
+    return false;
+#endif
+}
+
 } // namespace
 
 MainShell::MainShell(Tmainfrm &main)
     : QObject(&main), m_main(main),
-      m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {
+      m_opener([](const QUrl &url) { return !desktopLacksHandler(url) && QDesktopServices::openUrl(url); }) {
     setObjectName(kShellName);
     m_tray = new TrayIcon(main, main.createMenu(QStringLiteral("trayMenu"), QString()));
     installDrawer();

@@ -10,27 +10,68 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-QStringList qtFilters(const QString &filter) {
+namespace {
+
+// "HTML Document (*.htm,*.html)" to "HTML Document": the dialog shows the
+// real patterns behind the name itself.
+QString nameWithoutPatterns(QString name) {
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(')')))
+        if (const qsizetype open = name.lastIndexOf(QLatin1Char('(')); open > 0) name = name.left(open).trimmed();
+    // Qt reads the patterns from the last parentheses: none may stay in the name.
+    return name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
+}
+
+// The patterns of an entry in a form that compares equal for the same set.
+QString patternSet(const QStringList &patterns) {
+    QStringList set;
+    for (const QString &p : patterns) set << p.toLower();
+    set.sort();
+    set.removeDuplicates();
+    return set.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QtFilterList qtFilterList(const QString &filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
+    QStringList entries, sets; // each entry of the string as shown, and its pattern set
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt reads the patterns from the parentheses: keep the shown name and
-        // give the real patterns behind it.
-        name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
-        out << QStringLiteral("%1 (%2)").arg(name, patterns);
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        entries << QStringLiteral("%1 (%2)").arg(nameWithoutPatterns(parts[i]), patterns.join(QLatin1Char(' ')));
+        sets << patternSet(patterns);
     }
+    // Entries with the same patterns are shown once, by the last of them and
+    // in its place: the open dialog's own "All files" stays at the end.
+    QtFilterList out;
+    QStringList shownSets;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (sets.lastIndexOf(sets[i]) != i) continue;
+        out.shown << entries[i];
+        shownSets << sets[i];
+    }
+    for (const QString &set : std::as_const(sets)) out.shownIndexOf << int(shownSets.indexOf(set));
     return out;
+}
+
+QStringList qtFilters(const QString &filter) { return qtFilterList(filter).shown; }
+
+int QtFilterList::shownIndex(int filterIndex) const {
+    return filterIndex >= 1 && filterIndex <= shownIndexOf.size() ? shownIndexOf[filterIndex - 1] : -1;
+}
+
+int QtFilterList::filterIndex(int shownIndex) const {
+    const qsizetype last = shownIndexOf.lastIndexOf(shownIndex);
+    return last >= 0 ? int(last) + 1 : 0;
 }
 
 namespace {
 
 void prepare(QFileDialog &dlg, const FileDialogState &state) {
-    const QStringList filters = qtFilters(state.filter);
-    dlg.setNameFilters(filters);
-    if (state.filterIndex >= 1 && state.filterIndex <= filters.size())
-        dlg.selectNameFilter(filters[state.filterIndex - 1]);
+    const QtFilterList filters = qtFilterList(state.filter);
+    dlg.setNameFilters(filters.shown);
+    if (const int shown = filters.shownIndex(state.filterIndex); shown >= 0)
+        dlg.selectNameFilter(filters.shown[shown]);
     if (!state.defaultExt.isEmpty()) dlg.setDefaultSuffix(state.defaultExt);
     const QFileInfo last(state.fileName);
     if (!state.fileName.isEmpty()) {
@@ -45,7 +86,8 @@ void prepare(QFileDialog &dlg, const FileDialogState &state) {
 std::optional<QString> run(QFileDialog &dlg, FileDialogState &state) {
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     state.fileName = dlg.selectedFiles().first();
-    state.filterIndex = int(qtFilters(state.filter).indexOf(dlg.selectedNameFilter())) + 1;
+    const QtFilterList filters = qtFilterList(state.filter);
+    state.filterIndex = filters.filterIndex(int(filters.shown.indexOf(dlg.selectedNameFilter())));
     return state.fileName;
 }
 
@@ -84,7 +126,7 @@ std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &capt
 }
 
 int QtDialogs::message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                       int buttons) {
+                       int buttons, int defaultButton) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -100,6 +142,8 @@ int QtDialogs::message(QWidget *parent, const QString &caption, const QString &t
         {NoToAll, QMessageBox::NoToAll}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
     for (auto [ours, qt] : map)
         if (buttons & ours) box.addButton(qt);
+    for (auto [ours, qt] : map)
+        if (ours == defaultButton && (buttons & ours)) box.setDefaultButton(qt);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (auto [ours, qt] : map)

@@ -3,9 +3,11 @@
 
 #include "convert/Cp1251.h"
 #include "convert/Utf8Check.h"
+#include "storage/FileAccess.h"
+#include "storage/FileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 bool parseSettingsInteger(const QString &text, qint64 *value) {
@@ -127,8 +129,37 @@ FontValue SettingsStore::readFont(const QString &section, const QString &key, co
     return FontValue::applyText(readString(section, key, QString()), current);
 }
 
-void SettingsStore::writeString(const QString &section, const QString &key, const QString &value) {
+void SettingsStore::update(const std::function<void()> &change) {
+    if (m_updating) {
+        change(); // inside an update already: written with it
+        return;
+    }
+    const FileAccess::FolderLock lock(QFileInfo(m_path).absolutePath());
+    // A file that is there but cannot be read would be rewritten without
+    // everything else it holds; a pipe would not even let the reading end.
+    if (QString reason; !FileAccess::isRegularFileOrAbsent(m_path, &reason))
+        throw FileWriteError(m_path, reason);
+    if (QFile probe(m_path); probe.exists() && !probe.open(QIODevice::ReadOnly))
+        throw FileWriteError(m_path, probe.errorString());
+    reload();
     const QStringList before = m_lines;
+    m_updating = true;
+    try {
+        change();
+        m_updating = false;
+        save();
+    } catch (...) {
+        m_updating = false;
+        m_lines = before; // memory stays what the file holds
+        throw;
+    }
+}
+
+void SettingsStore::writeString(const QString &section, const QString &key, const QString &value) {
+    update([&] { setString(section, key, value); });
+}
+
+void SettingsStore::setString(const QString &section, const QString &key, const QString &value) {
     const QString entry = key + QLatin1Char('=') + value;
     int s = findSection(section);
     if (s < 0) {
@@ -141,12 +172,6 @@ void SettingsStore::writeString(const QString &section, const QString &key, cons
         int end = sectionEnd(s);
         while (end > s + 1 && m_lines[end - 1].trimmed().isEmpty()) --end;
         m_lines.insert(end, entry);
-    }
-    try {
-        save();
-    } catch (...) {
-        m_lines = before; // memory stays what the file holds
-        throw;
     }
 }
 
@@ -166,23 +191,27 @@ void SettingsStore::writeFont(const QString &section, const QString &key, const 
     writeString(section, key, value.toText());
 }
 
-void SettingsStore::eraseSection(const QString &section) {
-    const QStringList before = m_lines;
+void SettingsStore::removeSection(const QString &section) {
     for (int s = findSection(section); s >= 0; s = findSection(section))
         m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
-    try {
-        save();
-    } catch (...) {
-        m_lines = before;
-        throw;
-    }
+}
+
+void SettingsStore::eraseSection(const QString &section) {
+    update([&] { removeSection(section); });
+}
+
+void SettingsStore::replaceSection(const QString &section, const QList<std::pair<QString, QString>> &entries) {
+    update([&] {
+        removeSection(section);
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty()) m_lines << QString();
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
+        m_lines.reserve(m_lines.size() + entries.size());
+        for (const auto &[key, value] : entries) m_lines << key + QLatin1Char('=') + value;
+    });
 }
 
 void SettingsStore::save() const {
-    QSaveFile f(m_path);
     QByteArray bytes = m_lines.join(QStringLiteral("\r\n")).toUtf8();
     bytes += "\r\n";
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(m_path, f.errorString()).toStdString());
+    FileWriter::writeWhole(m_path, bytes);
 }

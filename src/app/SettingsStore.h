@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <utility>
 
 class SettingsStore {
 public:
@@ -23,7 +25,9 @@ public:
     // Applies the stored font fields to `current` and returns the result.
     FontValue readFont(const QString &section, const QString &key, const FontValue &current) const;
 
-    // Each write goes to the file at once; a failure throws std::runtime_error.
+    // Each write goes to the file at once, as one read-modify-write (see
+    // update); a failure throws FileWriteError and leaves file and memory as
+    // they were.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint64 value);
     void writeBool(const QString &section, const QString &key, bool value);
@@ -33,6 +37,16 @@ public:
     bool hasKey(const QString &section, const QString &key) const;
     QStringList keys(const QString &section) const;
     void eraseSection(const QString &section);
+    // The section with exactly these entries, in this order (moved to the end
+    // of the file, as erasing it and writing the keys anew would).
+    void replaceSection(const QString &section, const QList<std::pair<QString, QString>> &entries);
+
+    // One read-modify-write under the lock of the file's folder
+    // (FileAccess::FolderLock): the file is re-read, `change` runs (its
+    // reads see the file as it is now, its writes stay in memory) and the
+    // result is written whole, once. Another instance that does the same
+    // never sees a half-written file nor loses this change.
+    void update(const std::function<void()> &change);
 
     // Re-reads the file (another process may have changed it).
     void reload();
@@ -41,11 +55,14 @@ private:
     // The file as lines, so that writes keep everything else as it stands.
     QStringList m_lines;
     QString m_path;
+    bool m_updating = false;
 
     int findSection(const QString &section) const;
     int findKey(int sectionLine, const QString &key) const;
     int sectionEnd(int sectionLine) const;
     void save() const;
+    void setString(const QString &section, const QString &key, const QString &value);
+    void removeSection(const QString &section);
 };
 
 // Integer text in the store's forms: decimal, "$" or "0x" hexadecimal.

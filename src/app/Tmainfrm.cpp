@@ -4,6 +4,7 @@
 #include "CommandModules.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
+#include "DocumentIndicators.h"
 #include "Editor.h"
 #include "KeyboardLocks.h"
 #include "MainSettings.h"
@@ -87,7 +88,10 @@ void Tmainfrm::buildFrame() {
     m_docs = new DocTabs(central);
     layout->addWidget(m_docs);
     connect(m_docs, &DocTabs::documentSelected, this, [this](TEditFrm *w) {
-        m_guard.run([&] { m_mdi->setActiveSubWindow(w); });
+        m_guard.run([&] {
+            if (w->isMinimized()) w->showNormal();
+            m_mdi->setActiveSubWindow(w);
+        });
     });
 
     Splitter1 = new QSplitter(Qt::Vertical, central);
@@ -104,6 +108,7 @@ void Tmainfrm::buildFrame() {
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setSizes({1, 0}); // the validator pane starts 0 pixels high
     layout->addWidget(Splitter1, 1);
+    m_indicators = new DocumentIndicators(*this);
 
     buildStatusBars();
     layout->addWidget(StatusBar1);
@@ -165,8 +170,8 @@ QString describeFormat(const Editor::FileFormat &f, bool ownBreaks) {
 
 } // namespace
 
-void Tmainfrm::setStatusPanel(int index, const QString &text) {
-    if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setPanelText(text);
+void Tmainfrm::setStatusPanel(int index, const QString &text, const QString &compact) {
+    if (index >= 0 && index < m_panels1.size()) m_panels1[index]->setPanelText(text, compact);
 }
 
 QString Tmainfrm::statusPanel(int index) const {
@@ -332,7 +337,7 @@ bool Tmainfrm::confirmUnsavedDocuments(const QList<TEditFrm *> &windows) {
         if (w->Edit->modified()) modified << w;
     if (modified.isEmpty()) return true;
     QStringList names;
-    for (TEditFrm *w : modified) names << (w->caption().isEmpty() ? tr("Untitled") : w->caption());
+    for (TEditFrm *w : modified) names << (w->caption().isEmpty() ? w->displayName() : w->caption());
     const int answer = showMessage(tr("Save changes to these documents?\n\n%1").arg(names.join(QLatin1Char('\n'))),
                                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
     if (answer == Dialogs::Cancel) return false;
@@ -346,6 +351,12 @@ bool Tmainfrm::confirmUnsavedDocuments(const QList<TEditFrm *> &windows) {
 }
 
 void Tmainfrm::closeEvent(QCloseEvent *e) {
+    // Ending the run closes the windows once more: after "Exit" that close
+    // neither asks again nor saves the settings.
+    if (m_exiting) {
+        e->accept();
+        return;
+    }
     if (!confirmUnsavedDocuments(documents())) {
         e->ignore();
         return;
@@ -353,7 +364,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
     // A settings file that cannot be written is logged and told, and the
     // application still closes.
     if (!m_actions->runHandler(QStringLiteral("actSaveSettings")))
-        showError(tr("The settings could not be saved to \"%1\". See \"errors.log\".").arg(m_settings->path()));
+        showError(tr("The settings could not be saved to \"%1\". %2").arg(m_settings->path(), m_guard.lastErrorHint()));
     removeTemporaryFiles();
     closeAllDocumentsNow();
     e->accept();
@@ -362,6 +373,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
 
 void Tmainfrm::exitApplication() {
     if (!confirmUnsavedDocuments(documents())) return;
+    m_exiting = true;
     terminate();
 }
 
@@ -409,11 +421,12 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
     }
     attachHighlighting(*this, doc);
     doc->setCaption(path);
+    m_indicators->addDocument(doc);
     applyExtensionHighlighter(doc, m_settings->readString(QStringLiteral("EDITOR"), QStringLiteral("Ext"), QStringLiteral(".txt")));
     applyEditorSettings(*this, doc);
     doc->showMaximized();
     m_mdi->setActiveSubWindow(doc);
-    const int tab = m_docs->addDocument(doc, doc->fileName());
+    const int tab = m_docs->addDocument(doc);
     m_docs->setCurrentIndex(tab);
     return doc;
 }
@@ -427,9 +440,12 @@ int Tmainfrm::showMessage(const QString &text, Dialogs::Icon icon, int buttons) 
 void Tmainfrm::statusTimerTick() {
     TEditFrm *doc = activeDocument();
     if (!doc) return;
-    setStatusPanel(3, QStringLiteral("Sel text length: %1").arg(doc->Edit->selectionLength()));
-    setStatusPanel(4, QStringLiteral("All text length: %1").arg(doc->Edit->textLength()));
-    setStatusPanel(5, QStringLiteral("Lines count: %1").arg(doc->Edit->lineCount()));
+    // The short forms are shown where the window leaves a panel too narrow.
+    const auto selected = doc->Edit->selectionLength(), length = doc->Edit->textLength();
+    const auto lines = doc->Edit->lineCount();
+    setStatusPanel(3, QStringLiteral("Sel text length: %1").arg(selected), QStringLiteral("Sel: %1").arg(selected));
+    setStatusPanel(4, QStringLiteral("All text length: %1").arg(length), QStringLiteral("Length: %1").arg(length));
+    setStatusPanel(5, QStringLiteral("Lines count: %1").arg(lines), QStringLiteral("Lines: %1").arg(lines));
     const auto locks = queryKeyboardLocks();
     m_panels2[0]->setText(locks && locks->caps ? QStringLiteral("CAPS") : QString());
     m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());

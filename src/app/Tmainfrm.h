@@ -16,6 +16,7 @@
 #include <optional>
 
 class DocTabs;
+class DocumentIndicators;
 class DocumentFiles;
 class HighlighterRegistry;
 class QLabel;
@@ -86,7 +87,8 @@ public:
     QMdiArea *documentArea() const { return m_mdi; }
     QTimer *statusTimer() const { return Timer1; }
     QTimer *autosaveTimer() const { return ASTimer; }
-    void setStatusPanel(int index, const QString &text);
+    // `compact` is shown instead of `text` when the panel is too narrow for it.
+    void setStatusPanel(int index, const QString &text, const QString &compact = {});
     QString statusPanel(int index) const;
     // The encoding and line-break form of the active document, as shown.
     QString formatPanel() const;
@@ -139,12 +141,14 @@ private:
     std::unique_ptr<DocumentFiles> m_files;
     std::function<void()> m_terminate;
     bool m_shown = false;
+    bool m_exiting = false; // "Exit" has asked its question and is ending the run
     std::optional<QRect> m_pendingOuter;
 
     QWidget *CoolBar = nullptr;
     QToolBar *MainBar = nullptr;
     QTabWidget *pcTag = nullptr;
     DocTabs *m_docs = nullptr;
+    DocumentIndicators *m_indicators = nullptr;
     QMdiArea *m_mdi = nullptr;
     QSplitter *Splitter1 = nullptr;
     QWidget *m_validatorPane = nullptr;

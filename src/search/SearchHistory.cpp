@@ -3,10 +3,12 @@
 
 #include "convert/Cp1251.h"
 #include "search/SearchErrors.h"
+#include "storage/FileAccess.h"
+#include "storage/FileWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace Search {
 
@@ -36,9 +38,13 @@ void SearchHistory::save() const
         bytes += Cp1251::encode(entry);
         bytes += "\r\n";
     }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileAccessError(m_filePath, file.errorString());
+    // Whole, under the folder's lock: another instance never sees half a list.
+    const FileAccess::FolderLock lock(QFileInfo(m_filePath).absolutePath());
+    try {
+        FileWriter::writeWhole(m_filePath, bytes);
+    } catch (const FileWriteError &e) {
+        throw FileAccessError(m_filePath, e.reason());
+    }
 }
 
 void SearchHistory::add(const QString &text)

@@ -5,6 +5,7 @@
 #include "convert/Cp1251.h"
 #include "convert/Utf8Check.h"
 #include "search/SearchErrors.h"
+#include "storage/FileWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -401,12 +402,6 @@ public:
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     int get() const { return m_fd; }
-    // Closes now, reporting whether everything written reached the file.
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int m_fd;
@@ -415,9 +410,6 @@ private:
 struct FileContent
 {
     QByteArray bytes;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
 };
 
 // Plain system calls: this runs for every listed file, and Qt's file classes
@@ -434,7 +426,7 @@ FileContent readFile(const QString &path)
     // Pipes, devices and folders would block, never end or not read at all.
     if (!S_ISREG(info.st_mode))
         throw FileAccessError(path, QStringLiteral("Not a regular file"));
-    FileContent content{{}, info.st_mode, info.st_uid, info.st_gid};
+    FileContent content;
     QByteArray &bytes = content.bytes;
     bytes.resize(qsizetype(info.st_size) + 1);
     qsizetype size = 0;
@@ -456,45 +448,14 @@ FileContent readFile(const QString &path)
     return content;
 }
 
-// The file a write goes to: a symbolic link is resolved, so the link stays
-// and its target is rewritten.
-QByteArray writeTarget(const QString &path)
+// Through the file writer: an interrupted run or a full disk leaves the old
+// or the new content, never a mix; permissions, owner and hard links stay.
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return native;
-    char resolved[PATH_MAX];
-    if (!realpath(native.constData(), resolved))
-        throw FileAccessError(path, errnoText(errno));
-    return QByteArray(resolved);
-}
-
-// A temporary file beside the target renamed over it: an interrupted run
-// leaves the old or the new content, never a mix. The new file takes the
-// permissions (and, where allowed, the owner) of the one it replaces.
-void writeFileAtomically(const QString &path, const FileContent &old, const QByteArray &bytes)
-{
-    const QByteArray target = writeTarget(path);
-    QByteArray temporary = target + ".velmora-XXXXXX";
-    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throw FileAccessError(path, errnoText(errno));
-    bool written = true;
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const ssize_t count = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        written = count > 0;
-        done += written ? count : 0;
-    }
-    [[maybe_unused]] const int chownResult = fchown(fd.get(), old.owner, old.group); // best effort
-    written = written && fchmod(fd.get(), old.mode & 07777) == 0;
-    written = fd.close() && written;
-    if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        throw FileAccessError(path, errnoText(error));
+    try {
+        FileWriter::writeWhole(path, bytes);
+    } catch (const FileWriteError &error) {
+        throw FileAccessError(path, error.reason());
     }
 }
 
@@ -549,7 +510,7 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
             const FileContent old = readFile(path);
             const QByteArray bytes = matcher.replaced(old.bytes, newText, path, count);
             if (count > 0)
-                writeFileAtomically(path, old, bytes);
+                writeFileAtomically(path, bytes);
         } catch (const FileAccessError &error) {
             throw FileAccessError(error.filePath(), error.reason(), result.changedFiles);
         }

@@ -238,8 +238,9 @@ void TFR_Form::Button5Click() {
 }
 
 void TFR_Form::Button2Click() {
+    // Every listed file is rewritten: Enter must not do it by accident.
     if (m_main.dialogs().message(this, tr("Attention"), tr("Want you really make changes?"), Dialogs::Icon::Question,
-                                 Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                                 Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     FileRunProgress progress(this, tr("Replace text"));
     Search::FileReplaceResult result;

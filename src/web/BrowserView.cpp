@@ -1,29 +1,53 @@
 // Loading the browser module and talking to its views through their
-// properties, so this library does not link the web engine.
+// properties and its exported functions, so this library does not link the
+// web engine.
 #include "BrowserView.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
+#include <QMimeDatabase>
 #include <QVariant>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
 using CreateFn = QWidget *(*)(QWidget *parent);
+using ShowContentFn = bool (*)(QWidget *view, const QByteArray &data, const QString &mimeType, const QUrl &baseUrl);
 
-CreateFn factory() {
-    static const CreateFn create = [] {
+struct Module {
+    CreateFn create = nullptr;
+    ShowContentFn showContent = nullptr;
+};
+
+// The engine's sandbox refuses to run for root and the engine then aborts
+// the whole process. Qt's documented remedy for root is this variable, read
+// when the engine starts; a user's own setting is kept.
+void startWithoutSandboxForRoot() {
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+}
+
+const Module &module() {
+    static const Module loaded = [] {
+        startWithoutSandboxForRoot();
         // Beside the executable; in the build tree also the program folder
         // of the build, for the test programs that live elsewhere.
         const QStringList places = {QCoreApplication::applicationDirPath(),
                                     QStringLiteral(VELMORA_MODULE_DIR)};
         for (const QString &dir : places) {
-            QLibrary module(dir + QStringLiteral("/velmora-browser"));
-            if (auto fn = reinterpret_cast<CreateFn>(module.resolve("velmoraCreateBrowser"))) return fn;
+            QLibrary library(dir + QStringLiteral("/velmora-browser"));
+            if (auto fn = reinterpret_cast<CreateFn>(library.resolve("velmoraCreateBrowser")))
+                return Module{fn, reinterpret_cast<ShowContentFn>(library.resolve("velmoraShowContent"))};
         }
-        return CreateFn(nullptr);
+        return Module{};
     }();
-    return create;
+    return loaded;
 }
 
 } // namespace
@@ -34,7 +58,7 @@ QWidget *create(QWidget *parent) {
     // The web engine needs shared GL contexts, which can only be asked for
     // before the application object exists.
     if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        if (CreateFn fn = factory()) return fn(parent);
+        if (CreateFn fn = module().create) return fn(parent);
     auto *notice = new QLabel(QObject::tr("The browser is not available."), parent);
     notice->setAlignment(Qt::AlignCenter);
     return notice;
@@ -45,5 +69,36 @@ void navigate(QWidget *view, const QUrl &url) {
 }
 
 QUrl url(const QWidget *view) { return view ? view->property("url").toUrl() : QUrl(); }
+
+namespace {
+
+// The engine makes a "data:" address of the percent-encoded bytes and loads
+// nothing when that address passes 2 MiB; the rest is room for its head.
+constexpr qsizetype kMaxAddress = 2 * 1024 * 1024 - 256;
+
+bool fits(const QByteArray &utf8) {
+    if (utf8.size() > kMaxAddress) return false;
+    qsizetype encoded = 0;
+    for (const char c : utf8) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        encoded += plain ? 1 : 3;
+    }
+    return encoded <= kMaxAddress;
+}
+
+} // namespace
+
+bool showText(QWidget *view, const QString &text, const QUrl &address) {
+    const QByteArray utf8 = text.toUtf8();
+    if (!fits(utf8)) return false;
+    const ShowContentFn fn = view ? module().showContent : nullptr;
+    if (!fn) return true; // no web engine: the notice stays
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(address.fileName(), QMimeDatabase::MatchExtension);
+    const QString mime = type.isDefault() ? QStringLiteral("text/plain") : type.name();
+    // The text is handed over as UTF-8, whatever charset the page declares.
+    fn(view, utf8, mime + QStringLiteral(";charset=UTF-8"), address);
+    return true;
+}
 
 } // namespace BrowserView

@@ -176,12 +176,13 @@ private slots:
         f.show();
         const QString target = f.path("ro/doc.txt");
         MainWindowFixture::writeFile(target, "old");
-        QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(target, QFile::ReadOwner);
         f.edit()->replaceSelection("new");
         f.dialogs().fileAnswers.push_back(target);
+        f.dialogs().messageAnswers.push_back(Dialogs::Yes); // replace the existing file
         f.run("actSave");
-        QFile::setPermissions(f.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore folder permissions");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore file permissions");
         QCOMPARE(MainWindowFixture::readFile(target), QByteArray("old"));
         QVERIFY(f.edit()->modified());
         QCOMPARE(f.doc()->caption(), QString());

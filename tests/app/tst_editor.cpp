@@ -101,9 +101,9 @@ private slots:
         QVERIFY(e.modified());
         e.replaceWholeText("again");
         QVERIFY(e.modified());
-        e.clearAll();
-        QVERIFY(!e.modified());
-        QVERIFY(!e.canUndoEdit());
+        e.clearAll(); // one undoable step that leaves the flag set
+        QVERIFY(e.modified());
+        QVERIFY(e.canUndoEdit());
         QVERIFY(e.isEmptyText());
     }
 

@@ -230,25 +230,21 @@ private slots:
         QCOMPARE(m.statusPanel(5), QString("Lines count: 2"));
         f.doc()->close();
         QCoreApplication::processEvents();
-        m.statusTimerTick(); // with no document the panels keep their texts
-        QCOMPARE(m.statusPanel(4), QString("All text length: 6"));
+        m.statusTimerTick(); // with no document the panels are empty
+        QCOMPARE(m.statusPanel(4), QString());
         m.resize(900, 500);
         QCoreApplication::processEvents();
         QCOMPARE(m.statusBar1()->findChild<QWidget *>("StatusBar1Panel2")->maximumWidth(), m.outerGeometry().width() / 6);
     }
 
-    // The tab selection brings its window to the front and does not follow
-    // other activations.
+    // The tab selection brings its window to the front.
     void tabStrip() {
         MainWindowFixture f;
         f.show();
         Tmainfrm &m = f.main();
-        TEditFrm *first = f.doc();
         TEditFrm *second = m.NewDocumentWindow(f.path("two.txt"));
         QCOMPARE(m.docs()->count(), 2);
         QCOMPARE(m.docs()->tabText(1), QString("two.txt"));
-        QCOMPARE(m.docs()->currentIndex(), 1);
-        m.documentArea()->setActiveSubWindow(first);
         QCOMPARE(m.docs()->currentIndex(), 1);
         m.docs()->setCurrentIndex(0);
         m.docs()->setCurrentIndex(1);

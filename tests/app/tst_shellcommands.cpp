@@ -80,7 +80,7 @@ private slots:
             {"actTileV", "Tile Vertically", "Shift+F2", "mipWin"},
             {"actHelp", "Help", "F1", "mipHelp"},
             {"actAbout", "About", "F4", "mipHelp"},
-            {"actHomePage", "Home Page", "Home", "mipHelp"},
+            {"actHomePage", "Home Page", "Alt+Home", "mipHelp"},
             {"actClose", "Close", "Esc", ""},
             {"actExit", "Exit", "Shift+Esc", "mipFile"},
             {"SetBookmark3", "3", "", "miSetBookmark"},
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(!enabled(f, "actDel"));
     }
 
-    void deleteAllThenUndoLeavesNothingToUndoAndNothingToSave() {
+    void deleteAllThenUndoGivesTheTextBack() {
         MainWindowFixture f;
         f.show();
         Editor *e = f.edit();
@@ -209,10 +209,10 @@ private slots:
         QVERIFY(f.run("actDelAll"));
         QVERIFY(e->isEmptyText());
         QVERIFY(!e->bookmark(1, nullptr, nullptr));
-        QVERIFY(!f.run("actUndo"));
-        QVERIFY(!enabled(f, "actUndo"));
-        QVERIFY(!enabled(f, "actSave"));
+        QVERIFY(enabled(f, "actSave"));
         QVERIFY(!enabled(f, "actDelAll"));
+        QVERIFY(f.run("actUndo"));
+        QCOMPARE(e->wholeText(), QString("text!"));
     }
 
     void fonts_data() {
@@ -403,8 +403,9 @@ private slots:
         QCOMPARE(abouts, 1);
         QTest::keyClick(e, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(e->isEmptyText());
+        f.dialogs().messageAnswers = {Dialogs::No}; // the deletion is a change to keep or drop
         QTest::keyClick(m.mainBar(), Qt::Key_Escape);
-        QVERIFY(!m.isVisible()); // Esc closes the main window (nothing was modified)
+        QVERIFY(!m.isVisible()); // Esc closes the main window
     }
 };
 

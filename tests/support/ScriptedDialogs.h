@@ -1,6 +1,7 @@
 // Dialogs answered by the test: each kind takes its answers from a queue and
 // records what was asked. With no answer queued, file and input dialogs are
-// cancelled and message boxes get OK (or Cancel, or No).
+// cancelled and message boxes get their default button (as Enter would), else
+// OK (or Cancel, or No).
 #pragma once
 
 #include "app/Dialogs.h"
@@ -15,6 +16,7 @@ public:
         QString caption, text;
         Icon icon;
         int buttons;
+        int defaultButton = 0;
     };
 
     std::deque<std::optional<QString>> fileAnswers;
@@ -40,13 +42,15 @@ public:
     std::optional<QString> inputText(QWidget *, const QString &, const QString &, const QString &) override {
         return take(inputAnswers);
     }
-    int message(QWidget *, const QString &caption, const QString &text, Icon icon, int buttons) override {
-        messages << Message{caption, text, icon, buttons};
+    int message(QWidget *, const QString &caption, const QString &text, Icon icon, int buttons,
+                int defaultButton = 0) override {
+        messages << Message{caption, text, icon, buttons, defaultButton};
         if (!messageAnswers.empty()) {
             const int a = messageAnswers.front();
             messageAnswers.pop_front();
             return a;
         }
+        if (buttons & defaultButton) return defaultButton;
         return (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
     }
     std::optional<QColor> color(QWidget *, const QColor &) override { return take(colorAnswers); }

@@ -1,0 +1,109 @@
+// The tab strip, the title and the status panels following the active document.
+#include "DocumentIndicators.h"
+
+#include "DocTabs.h"
+#include "TEditFrm.h"
+#include "Tmainfrm.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace {
+
+// The smallest number no other open untitled document carries.
+int freeUntitledNumber(const QList<TEditFrm *> &documents, const TEditFrm *except) {
+    for (int n = 1;; ++n) {
+        const bool taken = std::any_of(documents.cbegin(), documents.cend(), [&](const TEditFrm *d) {
+            return d != except && d->caption().isEmpty() && d->untitledNumber() == n;
+        });
+        if (!taken) return n;
+    }
+}
+
+} // namespace
+
+DocumentIndicators::DocumentIndicators(Tmainfrm &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("DocumentIndicators"));
+    connect(main.documentArea(), &QMdiArea::subWindowActivated, this, &DocumentIndicators::activated);
+    // The area also writes the title while a document is maximised; the
+    // title is put back to ours after every change.
+    main.installEventFilter(this);
+    updateTitle();
+}
+
+void DocumentIndicators::addDocument(TEditFrm *doc) {
+    if (doc->caption().isEmpty()) doc->setUntitledNumber(freeUntitledNumber(m_main.documents(), doc));
+    connect(doc, &TEditFrm::stateChanged, this, [this](TEditFrm *d) {
+        if (d == m_shown) showDocument(d);
+    });
+    connect(doc, &TEditFrm::closing, this, &DocumentIndicators::queueRefresh);
+    connect(doc, &QObject::destroyed, this, &DocumentIndicators::queueRefresh);
+}
+
+QString DocumentIndicators::title() const {
+    const QString program = QString::fromLatin1(Tmainfrm::kTitle);
+    return m_shown ? QStringLiteral("%1 - [%2]").arg(program, m_shown->windowTitle()) : program;
+}
+
+void DocumentIndicators::activated(QMdiSubWindow *window) {
+    // The area reports no window while the main window is not active; the
+    // last active document is still the one commands act on.
+    if (!window) {
+        queueRefresh();
+        return;
+    }
+    auto *doc = qobject_cast<TEditFrm *>(window);
+    if (!doc) return;
+    m_main.docs()->followDocument(doc);
+    showDocument(doc);
+}
+
+// Closing a window is over only once it is gone from the area.
+void DocumentIndicators::queueRefresh() {
+    if (m_refreshQueued) return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_refreshQueued = false;
+        refresh();
+    }, Qt::QueuedConnection);
+}
+
+void DocumentIndicators::refresh() {
+    TEditFrm *doc = m_main.activeDocument();
+    if (doc && !doc->isHidden()) { // a closed window is hidden until it goes
+        m_main.docs()->followDocument(doc);
+        showDocument(doc);
+    } else {
+        showNoDocument();
+    }
+}
+
+void DocumentIndicators::showDocument(TEditFrm *doc) {
+    m_shown = doc;
+    doc->writeCaretPanel();
+    m_main.setStatusPanel(1, m_main.languageNameOf(doc));
+    m_main.setStatusPanel(2, doc->displayName());
+    updateTitle();
+}
+
+void DocumentIndicators::showNoDocument() {
+    m_shown = nullptr;
+    for (int i = 0; i < 6; ++i) m_main.setStatusPanel(i, QString());
+    if (auto *format = m_main.statusBar2()->findChild<QLabel *>(QStringLiteral("FormatPanel"))) format->clear();
+    updateTitle();
+}
+
+void DocumentIndicators::updateTitle() {
+    const QString wanted = title();
+    if (m_main.windowTitle() != wanted) m_main.setWindowTitle(wanted);
+}
+
+bool DocumentIndicators::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &m_main && event->type() == QEvent::WindowTitleChange && m_main.windowTitle() != title())
+        QMetaObject::invokeMethod(this, &DocumentIndicators::updateTitle, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}

@@ -166,9 +166,10 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
         throw FileError(e.what());
     }
     if (fellBack) {
+        const QString page = encodingName(format.encoding);
         format.encoding = TextEncoding::Utf8;
-        m_main.showMessage(QObject::tr("\"%1\" holds characters that the Windows-1251 code page lacks, "
-                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName()),
+        m_main.showMessage(QObject::tr("\"%1\" holds characters that the %2 code page lacks, "
+                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName(), page),
                            Dialogs::Icon::Information);
     }
     doc->Edit->setFileFormat(format);

@@ -126,6 +126,22 @@ private slots:
         QCOMPARE(MainWindowFixture::readFile(file), bytes);
     }
 
+    // A document kept in its own code page falls back to UTF-8 for a
+    // character the page lacks, and the message names that page.
+    void characterTheCodePageLacksIsSavedAsUtf8() {
+        MainWindowFixture f;
+        f.show();
+        const QString file = f.path("iso.txt");
+        MainWindowFixture::writeFile(file, fromUtf8(CodecFixtures::russianText(), "ISO-8859-5"));
+        open(f, file);
+        f.edit()->setCaret(1, 1);
+        f.edit()->replaceSelection(u"€ "_s);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), (u"€ "_s + CodecFixtures::russianText()).toUtf8());
+        QCOMPARE(f.dialogs().messages.size(), 1);
+        QVERIFY(f.dialogs().messages[0].text.contains(u"ISO 8859-5 code page"_s));
+    }
+
     void reopenIsDisabledForAnUntitledDocument() {
         MainWindowFixture f;
         f.show();

@@ -144,13 +144,21 @@ void DocumentFiles::load(const QString &path, bool unicode) {
     m_main.diskWatch().remember(doc, path);
 }
 
+void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
+    FileBytes bytes;
+    readBytes(doc->caption(), bytes);
+    doc->Edit->loadFileBytes(bytes.view(), chosenEncoding(encoding, bytes.view()),
+                             [&bytes](qsizetype used) { bytes.release(used); });
+    doc->Edit->setModifiedFlag(false); // the text is the file's again
+}
+
 void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
 void DocumentFiles::LoadFileUnicode(const QString &path) { load(path, true); }
 
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
     if (unicode) format.encoding = TextEncoding::Utf16Le;
-    else if (format.encoding == TextEncoding::Utf16Le) format.encoding = TextEncoding::Cp1251;
+    else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
     try {
         doc->Edit->writeToFile(path, format, &fellBack);
@@ -160,9 +168,10 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
         throw FileError(e.what());
     }
     if (fellBack) {
+        const QString page = encodingName(format.encoding);
         format.encoding = TextEncoding::Utf8;
-        m_main.showMessage(QObject::tr("\"%1\" holds characters that the Windows-1251 code page lacks, "
-                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName()),
+        m_main.showMessage(QObject::tr("\"%1\" holds characters that the %2 code page lacks, "
+                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName(), page),
                            Dialogs::Icon::Information);
     }
     doc->Edit->setFileFormat(format);

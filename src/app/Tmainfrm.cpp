@@ -175,16 +175,11 @@ QString Tmainfrm::formatPanel() const { return m_formatPanel->text(); }
 
 namespace {
 
-QString describeFormat(const Editor::FileFormat &f) {
-    QString encoding;
-    switch (f.encoding) {
-    case TextEncoding::Cp1251: encoding = QStringLiteral("Windows-1251"); break;
-    case TextEncoding::Utf8: encoding = QStringLiteral("UTF-8"); break;
-    case TextEncoding::Utf8Bom: encoding = QStringLiteral("UTF-8 BOM"); break;
-    case TextEncoding::Utf16Le: encoding = QStringLiteral("UTF-16LE"); break;
-    }
+// What the opening did (or the encoding a save switched to) and the breaks.
+QString describeFormat(const Editor::FileFormat &f, bool ownBreaks) {
+    const QString encoding = f.encoding == f.read.encoding ? describeDecision(f.read) : encodingName(f.encoding);
     const char *breaks = f.lineBreak == LineBreak::CrLf ? "CR LF" : f.lineBreak == LineBreak::Lf ? "LF" : "CR";
-    return encoding + QStringLiteral("  ") + QLatin1String(breaks);
+    return encoding + QStringLiteral("  ") + QLatin1String(breaks) + (ownBreaks ? QStringLiteral(", mixed") : QString());
 }
 
 } // namespace
@@ -469,5 +464,13 @@ void Tmainfrm::statusTimerTick() {
     m_panels2[0]->setText(locks && locks->caps ? QStringLiteral("CAPS") : QString());
     m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());
     m_panels2[2]->setText(locks && locks->num ? QStringLiteral("NUM") : QString());
-    m_formatPanel->setText(describeFormat(doc->Edit->fileFormat()));
+    m_formatPanel->setText(describeFormat(doc->Edit->fileFormat(), doc->Edit->hasOwnLineBreaks()));
+    // The panel tells what the opening did; for files it could not read as
+    // text it says why nothing was changed.
+    const EncodingDecision &read = doc->Edit->fileFormat().read;
+    m_formatPanel->setToolTip(
+        read.binary ? tr("The file looks binary: its bytes are kept as they are and saved back unchanged.")
+        : read.invalidUtf8
+            ? tr("The file holds bytes that are not valid UTF-8: they are kept as they are and saved back unchanged.")
+            : tr("Encoding and line breaks the document is saved with"));
 }

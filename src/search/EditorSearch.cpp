@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Search {
 
 // ---- LineListTarget -------------------------------------------------------
@@ -29,6 +31,13 @@ QString LineListTarget::text() const
 void LineListTarget::replaceInLine(int line, int column, int length, const QString &text)
 {
     m_lines[line].replace(column, length, text);
+}
+
+void LineListTarget::replaceLines(int first, int last, const QStringList &lines)
+{
+    m_lines.remove(first, last - first + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_lines.insert(first + i, lines.at(i));
 }
 
 void LineListTarget::setCaret(TextPoint caret)
@@ -128,6 +137,51 @@ QRegularExpression compile(const QString &searchText, SearchOptions options)
     return expression;
 }
 
+// Where a search goes on after an occurrence that starts at `start` and ends
+// at `end`: past it, or past one character after an empty one.
+qsizetype nextStart(const QString &text, qsizetype start, qsizetype end)
+{
+    if (end > start)
+        return end;
+    const bool pair = start + 1 < text.size() && text.at(start).isHighSurrogate()
+                      && text.at(start + 1).isLowSurrogate();
+    return start + (pair ? 2 : 1);
+}
+
+// The lines a replace-all has changed and not yet written back: a run of
+// consecutive lines, grown line by line in the search's direction.
+class PendingLines
+{
+public:
+    bool isEmpty() const { return m_lines.isEmpty(); }
+
+    // The pending copy of a line, fetched with the lines between it and the
+    // run from the target on first use.
+    QString &line(const SearchTarget &target, int line)
+    {
+        if (m_lines.isEmpty()) {
+            m_first = line;
+            m_lines.append(target.lineText(line));
+        }
+        while (line < m_first)
+            m_lines.prepend(target.lineText(--m_first));
+        while (line >= m_first + m_lines.size())
+            m_lines.append(target.lineText(m_first + int(m_lines.size())));
+        return m_lines[line - m_first];
+    }
+
+    void writeBack(SearchTarget &target)
+    {
+        if (!m_lines.isEmpty())
+            target.replaceLines(m_first, m_first + int(m_lines.size()) - 1, m_lines);
+        m_lines.clear();
+    }
+
+private:
+    int m_first = 0;
+    QStringList m_lines;
+};
+
 class LineSearch
 {
 public:
@@ -154,6 +208,10 @@ public:
             for (int line = m_scopeStart.line; line <= m_scopeEnd.line && !m_finished; ++line)
                 searchLine(line);
         }
+        if (!m_pending.isEmpty()) {
+            m_pending.writeBack(m_target);
+            m_target.setCaret(m_pendingCaret);
+        }
         return m_found;
     }
 
@@ -177,24 +235,52 @@ private:
         }
     }
 
-    bool inScope(int line, int start, int end) const
+    // True while every further replacement is made without a question: the
+    // changes then collect in m_pending and reach the target in one edit.
+    bool collecting() const { return m_replace && m_replaceAll && !m_ask; }
+
+    // The occurrences of the line inside the scope, in the order they are
+    // handled: forward from the scope's start, each search going on after the
+    // previous occurrence; backwards, the last one that ends before the
+    // scope's end, then the last one that ends before that one starts, and
+    // so on.
+    QList<QRegularExpressionMatch> occurrences(int line, const QString &text) const
     {
-        return !(line == m_scopeStart.line && start < m_scopeStart.column)
-               && !(line == m_scopeEnd.line && end > m_scopeEnd.column);
+        const qsizetype from = line == m_scopeStart.line ? m_scopeStart.column : 0;
+        const qsizetype limit = line == m_scopeEnd.line ? m_scopeEnd.column : text.size();
+        QList<QRegularExpressionMatch> found;
+        for (qsizetype pos = from; pos <= limit;) {
+            const QRegularExpressionMatch match = m_expression.match(text, pos);
+            if (!match.hasMatch() || match.capturedStart() > limit)
+                break;
+            const bool fits = match.capturedEnd() <= limit;
+            if (fits)
+                found.append(match);
+            // Backwards every start counts, overlapping ones included, so
+            // that the last occurrence before the end is among them.
+            pos = m_backwards || !fits ? nextStart(text, match.capturedStart(), match.capturedStart())
+                                       : nextStart(text, match.capturedStart(), match.capturedEnd());
+        }
+        if (!m_backwards)
+            return found;
+        QList<QRegularExpressionMatch> chosen;
+        for (qsizetype i = found.size() - 1; i >= 0; --i) {
+            const QRegularExpressionMatch &match = found.at(i);
+            const qsizetype bound = chosen.isEmpty() ? limit + 1 : chosen.last().capturedStart();
+            if (match.capturedStart() < bound && match.capturedEnd() <= std::min(bound, limit))
+                chosen.append(match);
+        }
+        return chosen;
     }
 
     void searchLine(int line)
     {
-        QList<QRegularExpressionMatch> matches;
         const QString text = m_target.lineText(line);
-        for (auto it = m_expression.globalMatch(text); it.hasNext();)
-            matches.append(it.next());
+        const QList<QRegularExpressionMatch> matches = occurrences(line, text);
         // Replacing shifts the later matches of the line by the change in length.
         int shift = 0;
-        for (qsizetype i = 0; i < matches.size() && !m_finished; ++i) {
-            const auto &match = matches.at(m_backwards ? matches.size() - 1 - i : i);
-            shift += handleOccurrence(line, match, shift);
-        }
+        for (qsizetype i = 0; i < matches.size() && !m_finished; ++i)
+            shift += handleOccurrence(line, matches.at(i), shift);
     }
 
     // Returns the change in the line's length.
@@ -202,12 +288,11 @@ private:
     {
         const int start = int(match.capturedStart()) + shift;
         const int length = int(match.capturedLength());
-        if (!inScope(line, start, start + length))
-            return 0;
         ++m_found;
         const TextPoint begin{line, start};
         const TextPoint end{line, start + length};
-        m_target.select({begin, end}, m_backwards ? begin : end);
+        if (!collecting())
+            m_target.select({begin, end}, m_backwards ? begin : end);
         if (!m_replace) {
             m_finished = true;
             return 0;
@@ -232,9 +317,15 @@ private:
 
     int replaceOccurrence(TextPoint begin, int length, const QString &text)
     {
-        m_target.replaceInLine(begin.line, begin.column, length, text);
+        const TextPoint caret = m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())};
+        if (collecting()) {
+            m_pending.line(m_target, begin.line).replace(begin.column, length, text);
+            m_pendingCaret = caret;
+        } else {
+            m_target.replaceInLine(begin.line, begin.column, length, text);
+            m_target.setCaret(caret);
+        }
         const int change = int(text.size()) - length;
-        m_target.setCaret(m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())});
         if (!m_backwards && begin.line == m_scopeEnd.line)
             m_scopeEnd.column += change;
         return m_backwards ? 0 : change;
@@ -253,6 +344,8 @@ private:
     bool m_ask;
     bool m_finished = false;
     int m_found = 0;
+    PendingLines m_pending;
+    TextPoint m_pendingCaret;
 };
 
 } // namespace

@@ -15,7 +15,13 @@ class TextDocument : public TemplateDocument
 public:
     explicit TextDocument(QString text, qsizetype caret = 0) : m_text(std::move(text)), m_caret(caret) {}
 
-    QString text() const override { return m_text; }
+    const QString &text() const { return m_text; }
+    const QString &textWithLf() override
+    {
+        m_lf = m_text;
+        m_lf.replace(u"\r\n"_qs, u"\n"_qs);
+        return m_lf;
+    }
     qsizetype caretOffset() const override { return m_caret; }
     void select(qsizetype start, qsizetype end) override
     {
@@ -24,8 +30,10 @@ public:
     }
     void replace(qsizetype start, qsizetype end, const QString &text) override
     {
-        m_text.replace(start, end - start, text);
-        m_caret = start + text.size();
+        QString inserted = text;
+        inserted.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
+        m_text.replace(start, end - start, inserted);
+        m_caret = start + inserted.size();
         m_selection.reset();
         ++replaceCalls;
     }
@@ -35,6 +43,7 @@ public:
 
 private:
     QString m_text;
+    QString m_lf;
     qsizetype m_caret;
     std::optional<TemplateMatch> m_selection;
 };
@@ -245,12 +254,13 @@ void TemplateSearchTest::replaceOneAsksFirst()
 
 void TemplateSearchTest::pathologicalPatternEnds()
 {
-    TextDocument document(QString(40, u'a') + u'b');
+    // Each start position among the first a's runs into the match limit.
+    TextDocument document(u"x\r\n"_qs + QString(40, u'a') + u'b');
     QElapsedTimer timer;
     timer.start();
     const TemplateOutcome outcome = templateSearch(document, find(u"(a+)+$"_qs), noQuestion);
     QCOMPARE(outcome.found, 0);
-    QCOMPARE(outcome.message, templateNotFoundMessage(u"(a+)+$"_qs));
+    QCOMPARE(outcome.message, u"The template is too complex; the search stopped at line 2"_qs);
     QVERIFY2(timer.elapsed() < 30'000, "the match limit did not stop the match");
 }
 

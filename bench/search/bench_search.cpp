@@ -22,6 +22,7 @@ public:
         return m_lf;
     }
     qsizetype caretOffset() const override { return 0; }
+    bool hasSelection() const override { return false; }
     void select(qsizetype, qsizetype) override {}
     void replace(qsizetype start, qsizetype end, const QString &text) override
     {

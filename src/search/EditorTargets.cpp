@@ -134,6 +134,10 @@ qsizetype EditorTemplateDocument::caretOffset() const {
     return m_editor.offsetOfPosition(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
 }
 
+bool EditorTemplateDocument::hasSelection() const {
+    return !m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONEMPTY);
+}
+
 void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }
 
 void EditorTemplateDocument::replace(qsizetype start, qsizetype end, const QString &text) {

@@ -53,6 +53,7 @@ public:
 
     const QString &textWithLf() override;
     qsizetype caretOffset() const override;
+    bool hasSelection() const override;
     void select(qsizetype start, qsizetype end) override;
     void replace(qsizetype start, qsizetype end, const QString &text) override;
 

@@ -186,9 +186,9 @@ struct TemplatePattern::Compiled
         return result;
     }
 
-    // Whether the interpreter stops at the match limit somewhere in the
-    // start positions from `start` to `last`.
-    bool stopsUpTo(QStringView subject, qsizetype start, qsizetype last, uint32_t options) const
+    // The interpreter's attempt at the start positions from `start` to
+    // `last`.
+    int runLimited(QStringView subject, qsizetype start, qsizetype last, uint32_t options) const
     {
         if (!locator) {
             int errorCode = 0;
@@ -197,32 +197,34 @@ struct TemplatePattern::Compiled
             locatorContext = limitedContext();
             if (!locator)
                 throw std::bad_alloc();
+            pcre2_jit_compile(locator.get(), PCRE2_JIT_COMPLETE);
+            if (jitStack)
+                pcre2_jit_stack_assign(locatorContext.get(), nullptr, jitStack.get());
         }
         pcre2_set_offset_limit(locatorContext.get(), PCRE2_SIZE(last));
-        return isLimitError(pcre2_match(locator.get(), units(subject), PCRE2_SIZE(subject.size()),
-                                        PCRE2_SIZE(start), options, matchData.get(), locatorContext.get()));
+        return pcre2_match(locator.get(), units(subject), PCRE2_SIZE(subject.size()), PCRE2_SIZE(start), options,
+                           matchData.get(), locatorContext.get());
     }
 
     // The first start position from `start` on at which the match limit
-    // stops the attempt: the positions before it end without a match, so
-    // the limit is reached within an offset limit exactly when the limit
-    // includes it. Nothing when the interpreter finds no such position.
-    std::optional<qsizetype> limitStop(QStringView subject, qsizetype start, uint32_t options) const
+    // stops the interpreter, which does stop somewhere. The positions before
+    // it end without a match, so the limit is reached within an offset limit
+    // exactly when the offset limit includes that position.
+    qsizetype limitStop(QStringView subject, qsizetype start, uint32_t options) const
     {
-        qsizetype clear = start - 1; // every position up to here finishes
-        qsizetype stops = -1;
-        for (qsizetype step = 1; stops < 0; step *= 2) {
-            const qsizetype last = std::min(start + step - 1, subject.size());
-            if (stopsUpTo(subject, start, last, options))
+        qsizetype clear = start - 1; // every position up to here ends
+        qsizetype stops = subject.size();
+        for (qsizetype step = 1; start + step - 1 < subject.size(); step *= 2) {
+            const qsizetype last = start + step - 1;
+            if (isLimitError(runLimited(subject, start, last, options))) {
                 stops = last;
-            else if (last == subject.size())
-                return std::nullopt;
-            else
-                clear = last;
+                break;
+            }
+            clear = last;
         }
         while (stops - clear > 1) {
             const qsizetype middle = clear + (stops - clear) / 2;
-            (stopsUpTo(subject, start, middle, options) ? stops : clear) = middle;
+            (isLimitError(runLimited(subject, start, middle, options)) ? stops : clear) = middle;
         }
         return stops;
     }
@@ -266,22 +268,19 @@ std::optional<TemplateMatch> TemplatePattern::match(QStringView subject, qsizety
         return std::nullopt;
     const uint32_t options = start == Start::NonEmptyAtOffset ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
     int result = m_compiled->run(subject, startOffset, options);
-    // A limit reached at one start position ends the library's whole call:
-    // the interpreter (whose answer counts, also where the JIT stopped) finds
-    // that position, and the search goes on after it.
+    // A limit reached at one start position ends the library's whole call.
+    // The interpreter, whose answer counts (also where the JIT stopped),
+    // finds that position, and the search goes on after it.
     for (int stops = 0; isLimitError(result) && start == Start::Anywhere;) {
-        result = m_compiled->run(subject, startOffset, options | PCRE2_NO_JIT);
+        result = m_compiled->runLimited(subject, startOffset, subject.size(), options);
         if (!isLimitError(result))
             break;
-        const std::optional<qsizetype> stop = m_compiled->limitStop(subject, startOffset, options);
-        if (!stop)
-            return std::nullopt;
+        const qsizetype stop = m_compiled->limitStop(subject, startOffset, options);
         if (++stops >= MaxLimitStops)
-            throw TemplateTooComplexError(*stop);
-        startOffset = stepOver(subject, *stop);
+            throw TemplateTooComplexError(stop);
+        startOffset = stepOver(subject, stop);
         if (startOffset > subject.size())
             return std::nullopt;
-        result = m_compiled->run(subject, startOffset, options);
     }
     // No match, a limit reached for a match at the offset only, or any other
     // error: nothing found.
@@ -406,8 +405,9 @@ TemplateOutcome replaceAll(TemplateDocument &document, const TemplatePattern &pa
     return outcome;
 }
 
-// The match a find selects: from the caret, an empty match right at the
-// caret is the one found last time, so the search goes past it.
+// The match a find selects: from the caret with nothing selected, an empty
+// match right at the caret is the one found last time, so the search goes
+// past it.
 std::optional<TemplateMatch> nextMatch(const TemplatePattern &pattern, QStringView subject, qsizetype start,
                                        bool pastEmptyAtStart)
 {
@@ -437,7 +437,8 @@ TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest
 
     std::optional<TemplateMatch> match;
     try {
-        match = nextMatch(pattern, subject, start, request.fromCaret && !request.replaceMode);
+        match = nextMatch(pattern, subject, start,
+                          request.fromCaret && !request.replaceMode && !document.hasSelection());
     } catch (const TemplateTooComplexError &error) {
         outcome.message = templateTooComplexMessage(lineOf(subject, error.offset()));
         return outcome;

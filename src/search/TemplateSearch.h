@@ -100,6 +100,8 @@ public:
     // the string between searches while its text is unchanged.
     virtual const QString &textWithLf() = 0;
     virtual qsizetype caretOffset() const = 0;
+    // True when text is selected (a non-empty match found last).
+    virtual bool hasSelection() const = 0;
     // Selects [start, end) with the caret at end.
     virtual void select(qsizetype start, qsizetype end) = 0;
     // Replaces [start, end) by the text (its LF breaks are line breaks) as
@@ -132,8 +134,8 @@ using TemplateConfirm = std::function<bool(const QString &question)>;
 // nothing; otherwise the next match is selected and, in replace mode,
 // replaced after confirmation, or every further match replaced at once for
 // replace-all (which then reports that nothing more was found). A find from
-// the caret goes past an empty match at the caret, so that Find Next moves
-// on. When the match limit stops the search, the message says so and names
+// the caret with nothing selected goes past an empty match at the caret, so
+// that Find Next moves on. When the match limit stops the search, the message says so and names
 // the line (a replace-all keeps the replacements before it). Throws
 // InvalidPatternError for a pattern that does not compile, before anything
 // changes.

@@ -82,6 +82,14 @@ void EditorSearchTest::find_data()
     QTest::newRow("backwards entire scope starts at the end")
         << u"ab\r\nab ab"_qs << u"ab"_qs << (FindFromStart | SearchOption::Backwards) << home << 1
         << TextRange{{1, 3}, {1, 5}};
+    QTest::newRow("overlapping occurrence after the caret")
+        << u"banana"_qs << u"ana"_qs << SearchOptions() << TextPoint{0, 2} << 1 << TextRange{{0, 3}, {0, 6}};
+    QTest::newRow("backwards: overlapping last occurrence")
+        << u"banana"_qs << u"ana"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{0, 6} << 1
+        << TextRange{{0, 3}, {0, 6}};
+    QTest::newRow("backwards: the last one that ends before the caret")
+        << u"banana"_qs << u"ana"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{0, 5} << 1
+        << TextRange{{0, 1}, {0, 4}};
     QTest::newRow("no match across a line break") << u"a\r\nb"_qs << u"a\\s*b"_qs << FindFromStart << home << 0
                                                   << TextRange{};
     QTest::newRow("empty search text is found nowhere") << u"abc"_qs << QString() << FindFromStart << home << 0

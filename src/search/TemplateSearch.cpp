@@ -186,8 +186,7 @@ struct TemplatePattern::Compiled
         return result;
     }
 
-    // The interpreter's attempt at the start positions from `start` to
-    // `last`.
+    // An attempt at the start positions from `start` to `last` only.
     int runLimited(QStringView subject, qsizetype start, qsizetype last, uint32_t options) const
     {
         if (!locator) {
@@ -207,9 +206,10 @@ struct TemplatePattern::Compiled
     }
 
     // The first start position from `start` on at which the match limit
-    // stops the interpreter, which does stop somewhere. The positions before
-    // it end without a match, so the limit is reached within an offset limit
-    // exactly when the offset limit includes that position.
+    // stops the attempt (the end of the subject when none does). The
+    // positions before it end without a match, so the limit is reached within
+    // an offset limit exactly when the offset limit includes that position:
+    // a doubling step brackets it, halving narrows it down.
     qsizetype limitStop(QStringView subject, qsizetype start, uint32_t options) const
     {
         qsizetype clear = start - 1; // every position up to here ends
@@ -268,19 +268,16 @@ std::optional<TemplateMatch> TemplatePattern::match(QStringView subject, qsizety
         return std::nullopt;
     const uint32_t options = start == Start::NonEmptyAtOffset ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
     int result = m_compiled->run(subject, startOffset, options);
-    // A limit reached at one start position ends the library's whole call.
-    // The interpreter, whose answer counts (also where the JIT stopped),
-    // finds that position, and the search goes on after it.
+    // A limit reached at one start position ends the library's whole call:
+    // find that position and go on after it.
     for (int stops = 0; isLimitError(result) && start == Start::Anywhere;) {
-        result = m_compiled->runLimited(subject, startOffset, subject.size(), options);
-        if (!isLimitError(result))
-            break;
         const qsizetype stop = m_compiled->limitStop(subject, startOffset, options);
         if (++stops >= MaxLimitStops)
             throw TemplateTooComplexError(stop);
         startOffset = stepOver(subject, stop);
         if (startOffset > subject.size())
             return std::nullopt;
+        result = m_compiled->run(subject, startOffset, options);
     }
     // No match, a limit reached for a match at the offset only, or any other
     // error: nothing found.
@@ -357,14 +354,13 @@ bool isBlank(const QString &pattern)
     return std::all_of(pattern.cbegin(), pattern.cend(), [](QChar ch) { return ch.unicode() <= 0x20; });
 }
 
-} // namespace
-
-namespace {
-
-// Document offsets (a break counting two) of offsets into the LF text.
-qsizetype documentOffset(QStringView subject, qsizetype offset)
+// The range in document offsets (a break counting two) of a range in the
+// LF text.
+TemplateMatch documentRange(QStringView subject, const TemplateMatch &range)
 {
-    return offset + subject.first(offset).count(u'\n');
+    const QStringView inside = subject.sliced(range.start, range.end - range.start);
+    const qsizetype start = range.start + subject.first(range.start).count(u'\n');
+    return {start, start + inside.size() + inside.count(u'\n')};
 }
 
 // The offset into the LF text of a document offset; one inside a break
@@ -395,11 +391,8 @@ TemplateOutcome replaceAll(TemplateDocument &document, const TemplatePattern &pa
     outcome.message = replacement.stoppedAt ? templateTooComplexMessage(lineOf(subject, *replacement.stoppedAt))
                                             : templateNotFoundMessage(request.pattern);
     if (replacement.count > 0) {
-        // Both ends are mapped before the document changes the subject.
-        const qsizetype from = documentOffset(subject, replacement.start);
-        const qsizetype to = from + (replacement.end - replacement.start)
-                             + subject.sliced(replacement.start, replacement.end - replacement.start).count(u'\n');
-        document.replace(from, to, replacement.text);
+        const TemplateMatch range = documentRange(subject, {replacement.start, replacement.end});
+        document.replace(range.start, range.end, replacement.text);
         outcome.found = outcome.replaced = replacement.count;
     }
     return outcome;
@@ -448,12 +441,10 @@ TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest
         return outcome;
     }
     outcome.found = 1;
-    const qsizetype from = documentOffset(subject, match->start);
-    const qsizetype to = from + (match->end - match->start)
-                         + subject.sliced(match->start, match->end - match->start).count(u'\n');
-    document.select(from, to);
+    const TemplateMatch range = documentRange(subject, *match);
+    document.select(range.start, range.end);
     if (request.replaceMode && confirm && confirm(templateReplaceQuestion(request.pattern, request.replacement))) {
-        document.replace(from, to, request.replacement);
+        document.replace(range.start, range.end, request.replacement);
         outcome.replaced = 1;
     }
     return outcome;

@@ -13,9 +13,9 @@ bin=$build/bench/editorsearch/editorsearch_velmora
 work=$(mktemp -d /tmp/velmora-editorsearch.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Lines of about 100 bytes, one "lazy dog" in each.
+# Lines of 100 bytes with their break, one "lazy dog" in each.
 make_text() { # FILE LINES
-  perl -e 'for my $i (1..$ARGV[0]) { printf "line %07d: the quick brown fox jumps over the lazy dog and keeps running far away\n", $i }' \
+  perl -e 'for my $i (1..$ARGV[0]) { printf "line %07d: the quick brown fox jumps over the lazy dog and keeps running far away from its home\n", $i }' \
     "$2" > "$1"
 }
 make_text "$work/10mb.txt" 100000

@@ -156,17 +156,22 @@ public:
     bool isEmpty() const { return m_lines.isEmpty(); }
 
     // The pending copy of a line, fetched with the lines between it and the
-    // run from the target on first use.
-    QString &line(const SearchTarget &target, int line)
+    // run from the target on first use; `text` is the line's text when the
+    // caller has it.
+    QString &line(const SearchTarget &target, int line, const QString *text)
     {
         if (m_lines.isEmpty()) {
             m_first = line;
-            m_lines.append(target.lineText(line));
+            m_lines.append(text ? *text : target.lineText(line));
         }
-        while (line < m_first)
-            m_lines.prepend(target.lineText(--m_first));
-        while (line >= m_first + m_lines.size())
-            m_lines.append(target.lineText(m_first + int(m_lines.size())));
+        while (line < m_first) {
+            --m_first;
+            m_lines.prepend(text && m_first == line ? *text : target.lineText(m_first));
+        }
+        while (line >= m_first + m_lines.size()) {
+            const int next = m_first + int(m_lines.size());
+            m_lines.append(text && next == line ? *text : target.lineText(next));
+        }
         return m_lines[line - m_first];
     }
 
@@ -276,11 +281,13 @@ private:
     void searchLine(int line)
     {
         const QString text = m_target.lineText(line);
+        m_lineText = &text;
         const QList<QRegularExpressionMatch> matches = occurrences(line, text);
         // Replacing shifts the later matches of the line by the change in length.
         int shift = 0;
         for (qsizetype i = 0; i < matches.size() && !m_finished; ++i)
             shift += handleOccurrence(line, matches.at(i), shift);
+        m_lineText = nullptr;
     }
 
     // Returns the change in the line's length.
@@ -319,11 +326,12 @@ private:
     {
         const TextPoint caret = m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())};
         if (collecting()) {
-            m_pending.line(m_target, begin.line).replace(begin.column, length, text);
+            m_pending.line(m_target, begin.line, m_lineText).replace(begin.column, length, text);
             m_pendingCaret = caret;
         } else {
             m_target.replaceInLine(begin.line, begin.column, length, text);
             m_target.setCaret(caret);
+            m_lineText = nullptr; // no longer the line's text
         }
         const int change = int(text.size()) - length;
         if (!m_backwards && begin.line == m_scopeEnd.line)
@@ -346,6 +354,9 @@ private:
     int m_found = 0;
     PendingLines m_pending;
     TextPoint m_pendingCaret;
+    // The text of the line being searched, as read, while the target's line
+    // is still the same.
+    const QString *m_lineText = nullptr;
 };
 
 } // namespace

@@ -56,8 +56,11 @@ void EditorSearchTarget::replaceLines(int first, int last, const QStringList &li
     const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
     const QByteArray utf8 = lines.join(u'\n').toUtf8();
     const Editor::WrapPause pause(m_editor, utf8.size());
+    // The UTF-16 index is built once afterwards instead of line by line.
+    m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+    m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
 }
 
 TextPoint EditorSearchTarget::caret() const {

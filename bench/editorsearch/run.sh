@@ -6,7 +6,7 @@
 # Usage: bench/editorsearch/run.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build-bench}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 bin=$build/bench/editorsearch/editorsearch_velmora
 [[ -x $bin ]] || { echo "driver not found: $bin" >&2; exit 1; }

@@ -4,8 +4,10 @@
 #include "search/SearchErrors.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <algorithm>
+#include <optional>
 
 namespace Search {
 
@@ -33,11 +35,12 @@ void LineListTarget::replaceInLine(int line, int column, int length, const QStri
     m_lines[line].replace(column, length, text);
 }
 
-void LineListTarget::replaceLines(int first, int last, const QStringList &lines)
+void LineListTarget::replaceLines(int first, int last, const QString &lines)
 {
+    const QStringList replacement = lines.split(u'\n');
     m_lines.remove(first, last - first + 1);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        m_lines.insert(first + i, lines.at(i));
+    for (qsizetype i = 0; i < replacement.size(); ++i)
+        m_lines.insert(first + i, replacement.at(i));
 }
 
 void LineListTarget::setCaret(TextPoint caret)
@@ -137,6 +140,31 @@ QRegularExpression compile(const QString &searchText, SearchOptions options)
     return expression;
 }
 
+// The search text, when finding it as plain text finds exactly what the
+// expression finds: no special characters, no group references in the
+// replacement, no whole-word rule, and case ignored only for ASCII, where
+// both compare alike. A plain search is many times faster over many lines.
+std::optional<QString> plainText(const QString &searchText, const QString &replacement, SearchOptions options)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
+    if (options.testFlag(SearchOption::WholeWord) || replacement.contains(u'$'))
+        return std::nullopt;
+    const bool matchCase = options.testFlag(SearchOption::MatchCase);
+    for (const QChar ch : searchText) {
+        if (special.contains(ch) || (!matchCase && ch.unicode() >= 0x80))
+            return std::nullopt;
+    }
+    return searchText;
+}
+
+// One occurrence in a line and, when an expression found it, its groups.
+struct Occurrence
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    std::optional<QRegularExpressionMatch> match;
+};
+
 // Where a search goes on after an occurrence that starts at `start` and ends
 // at `end`: past it, or past one character after an empty one.
 qsizetype nextStart(const QString &text, qsizetype start, qsizetype end)
@@ -149,42 +177,67 @@ qsizetype nextStart(const QString &text, qsizetype start, qsizetype end)
 }
 
 // The lines a replace-all has changed and not yet written back: a run of
-// consecutive lines, grown line by line in the search's direction.
+// consecutive lines taken one by one in the search's direction, held as one
+// text (each line followed by LF), so that a long run costs no allocation per
+// line. Replacements go into the line taken last.
 class PendingLines
 {
 public:
-    bool isEmpty() const { return m_lines.isEmpty(); }
+    explicit PendingLines(bool backwards) : m_backwards(backwards) {}
 
-    // The pending copy of a line, fetched with the lines between it and the
-    // run from the target on first use; `text` is the line's text when the
-    // caller has it.
-    QString &line(const SearchTarget &target, int line, const QString *text)
+    bool isEmpty() const { return m_starts.isEmpty(); }
+
+    // Replaces in the pending copy of `line`, taking it and the lines between
+    // it and the run from the target first; `text` is the line's text when
+    // the caller has it.
+    void replace(const SearchTarget &target, int line, const QString *text, int column, int length,
+                 const QString &with)
     {
-        if (m_lines.isEmpty()) {
+        if (isEmpty()) {
             m_first = line;
-            m_lines.append(text ? *text : target.lineText(line));
+            take(line, text ? *text : target.lineText(line));
         }
-        while (line < m_first) {
-            --m_first;
-            m_lines.prepend(text && m_first == line ? *text : target.lineText(m_first));
+        for (int step = m_backwards ? -1 : 1; m_last != line;) {
+            const int next = m_last + step;
+            take(next, text && next == line ? *text : target.lineText(next));
         }
-        while (line >= m_first + m_lines.size()) {
-            const int next = m_first + int(m_lines.size());
-            m_lines.append(text && next == line ? *text : target.lineText(next));
-        }
-        return m_lines[line - m_first];
+        m_text.replace(m_starts.last() + column, length, with);
     }
 
     void writeBack(SearchTarget &target)
     {
-        if (!m_lines.isEmpty())
-            target.replaceLines(m_first, m_first + int(m_lines.size()) - 1, m_lines);
-        m_lines.clear();
+        if (isEmpty())
+            return;
+        QString lines;
+        if (m_backwards) {
+            lines.reserve(m_text.size());
+            for (qsizetype i = m_starts.size() - 1; i >= 0; --i) {
+                const qsizetype end = i + 1 < m_starts.size() ? m_starts.at(i + 1) : m_text.size();
+                lines += QStringView(m_text).sliced(m_starts.at(i), end - m_starts.at(i));
+            }
+        } else {
+            lines = std::move(m_text);
+        }
+        lines.chop(1);
+        target.replaceLines(std::min(m_first, m_last), std::max(m_first, m_last), lines);
+        m_text.clear();
+        m_starts.clear();
     }
 
 private:
-    int m_first = 0;
-    QStringList m_lines;
+    void take(int line, const QString &text)
+    {
+        m_starts.append(m_text.size());
+        m_text += text;
+        m_text += u'\n';
+        m_last = line;
+    }
+
+    bool m_backwards;
+    int m_first = 0; // the line taken first
+    int m_last = 0;  // the line taken last
+    QString m_text;
+    QList<qsizetype> m_starts;
 };
 
 class LineSearch
@@ -192,7 +245,10 @@ class LineSearch
 public:
     LineSearch(SearchTarget &target, const QString &searchText, const QString &replacement,
                SearchOptions options, const ReplacePrompt &prompt)
-        : m_target(target), m_expression(compile(searchText, options)), m_searchText(searchText),
+        : m_target(target), m_expression(compile(searchText, options)),
+          m_plain(plainText(searchText, replacement, options)),
+          m_plainMatcher(searchText, options.testFlag(SearchOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive),
+          m_searchText(searchText),
           m_replacement(replacement), m_prompt(prompt),
           m_backwards(options.testFlag(SearchOption::Backwards)),
           m_replace(options.testFlag(SearchOption::Replace)),
@@ -249,40 +305,52 @@ private:
     // previous occurrence; backwards, the last one that ends before the
     // scope's end, then the last one that ends before that one starts, and
     // so on.
-    QList<QRegularExpressionMatch> occurrences(int line, const QString &text) const
+    QList<Occurrence> occurrences(int line, const QString &text) const
     {
         const qsizetype from = line == m_scopeStart.line ? m_scopeStart.column : 0;
         const qsizetype limit = line == m_scopeEnd.line ? m_scopeEnd.column : text.size();
-        QList<QRegularExpressionMatch> found;
+        QList<Occurrence> found;
         for (qsizetype pos = from; pos <= limit;) {
-            const QRegularExpressionMatch match = m_expression.match(text, pos);
-            if (!match.hasMatch() || match.capturedStart() > limit)
+            const std::optional<Occurrence> next = nextOccurrence(text, pos);
+            if (!next || next->start > limit)
                 break;
-            const bool fits = match.capturedEnd() <= limit;
+            const bool fits = next->end <= limit;
             if (fits)
-                found.append(match);
+                found.append(*next);
             // Backwards every start counts, overlapping ones included, so
             // that the last occurrence before the end is among them.
-            pos = m_backwards || !fits ? nextStart(text, match.capturedStart(), match.capturedStart())
-                                       : nextStart(text, match.capturedStart(), match.capturedEnd());
+            pos = m_backwards || !fits ? nextStart(text, next->start, next->start)
+                                       : nextStart(text, next->start, next->end);
         }
         if (!m_backwards)
             return found;
-        QList<QRegularExpressionMatch> chosen;
+        QList<Occurrence> chosen;
         for (qsizetype i = found.size() - 1; i >= 0; --i) {
-            const QRegularExpressionMatch &match = found.at(i);
-            const qsizetype bound = chosen.isEmpty() ? limit + 1 : chosen.last().capturedStart();
-            if (match.capturedStart() < bound && match.capturedEnd() <= std::min(bound, limit))
-                chosen.append(match);
+            const Occurrence &occurrence = found.at(i);
+            const qsizetype bound = chosen.isEmpty() ? limit + 1 : chosen.last().start;
+            if (occurrence.start < bound && occurrence.end <= std::min(bound, limit))
+                chosen.append(occurrence);
         }
         return chosen;
+    }
+
+    std::optional<Occurrence> nextOccurrence(const QString &text, qsizetype pos) const
+    {
+        if (m_plain) {
+            const qsizetype at = m_plainMatcher.indexIn(text, pos);
+            return at < 0 ? std::nullopt : std::optional<Occurrence>({at, at + m_plain->size(), std::nullopt});
+        }
+        QRegularExpressionMatch match = m_expression.match(text, pos);
+        if (!match.hasMatch())
+            return std::nullopt;
+        return Occurrence{match.capturedStart(), match.capturedEnd(), std::move(match)};
     }
 
     void searchLine(int line)
     {
         const QString text = m_target.lineText(line);
         m_lineText = &text;
-        const QList<QRegularExpressionMatch> matches = occurrences(line, text);
+        const QList<Occurrence> matches = occurrences(line, text);
         // Replacing shifts the later matches of the line by the change in length.
         int shift = 0;
         for (qsizetype i = 0; i < matches.size() && !m_finished; ++i)
@@ -291,10 +359,10 @@ private:
     }
 
     // Returns the change in the line's length.
-    int handleOccurrence(int line, const QRegularExpressionMatch &match, int shift)
+    int handleOccurrence(int line, const Occurrence &occurrence, int shift)
     {
-        const int start = int(match.capturedStart()) + shift;
-        const int length = int(match.capturedLength());
+        const int start = int(occurrence.start) + shift;
+        const int length = int(occurrence.end - occurrence.start);
         ++m_found;
         const TextPoint begin{line, start};
         const TextPoint end{line, start + length};
@@ -316,7 +384,9 @@ private:
             m_ask = false;
         }
         if (action != ReplaceAction::Skip)
-            change = replaceOccurrence(begin, length, expandReplacement(m_replacement, match));
+            change = replaceOccurrence(begin, length,
+                                       occurrence.match ? expandReplacement(m_replacement, *occurrence.match)
+                                                        : m_replacement);
         if (!m_replaceAll)
             m_finished = true;
         return change;
@@ -326,7 +396,7 @@ private:
     {
         const TextPoint caret = m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())};
         if (collecting()) {
-            m_pending.line(m_target, begin.line, m_lineText).replace(begin.column, length, text);
+            m_pending.replace(m_target, begin.line, m_lineText, begin.column, length, text);
             m_pendingCaret = caret;
         } else {
             m_target.replaceInLine(begin.line, begin.column, length, text);
@@ -341,6 +411,8 @@ private:
 
     SearchTarget &m_target;
     QRegularExpression m_expression;
+    std::optional<QString> m_plain; // the search text, when found as plain text
+    QStringMatcher m_plainMatcher;
     const QString &m_searchText;
     const QString &m_replacement;
     const ReplacePrompt &m_prompt;
@@ -352,7 +424,7 @@ private:
     bool m_ask;
     bool m_finished = false;
     int m_found = 0;
-    PendingLines m_pending;
+    PendingLines m_pending{m_backwards};
     TextPoint m_pendingCaret;
     // The text of the line being searched, as read, while the target's line
     // is still the same.

@@ -57,9 +57,9 @@ public:
     // Replaces `length` characters of one line from `column` on.
     virtual void replaceInLine(int line, int column, int length, const QString &text) = 0;
     // Replaces the text of lines first..last (the breaks between them
-    // included, the last line's own break not) by `lines`, one per line, as
-    // one edit: a replace-all writes all its changes back through it at once.
-    virtual void replaceLines(int first, int last, const QStringList &lines) = 0;
+    // included, the last line's own break not) by `lines`, lines joined by
+    // LF, as one edit: a replace-all writes its changes back through it.
+    virtual void replaceLines(int first, int last, const QString &lines) = 0;
     virtual TextPoint caret() const = 0;
     // Moves the caret and clears the selection.
     virtual void setCaret(TextPoint caret) = 0;
@@ -83,7 +83,7 @@ public:
     int lineCount() const override { return int(m_lines.size()); }
     QString lineText(int line) const override { return m_lines.at(line); }
     void replaceInLine(int line, int column, int length, const QString &text) override;
-    void replaceLines(int first, int last, const QStringList &lines) override;
+    void replaceLines(int first, int last, const QString &lines) override;
     TextPoint caret() const override { return m_caret; }
     void setCaret(TextPoint caret) override;
     std::optional<TextRange> selection() const override { return m_selection; }

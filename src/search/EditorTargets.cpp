@@ -51,10 +51,10 @@ void EditorSearchTarget::replaceInLine(int line, int column, int length, const Q
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
 }
 
-void EditorSearchTarget::replaceLines(int first, int last, const QStringList &lines) {
+void EditorSearchTarget::replaceLines(int first, int last, const QString &lines) {
     const long start = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(first));
     const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
-    const QByteArray utf8 = lines.join(u'\n').toUtf8();
+    const QByteArray utf8 = lines.toUtf8();
     const Editor::WrapPause pause(m_editor, utf8.size());
     // The UTF-16 index is built once afterwards instead of line by line.
     m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);

@@ -17,7 +17,7 @@ public:
     int lineCount() const override;
     QString lineText(int line) const override;
     void replaceInLine(int line, int column, int length, const QString &text) override;
-    void replaceLines(int first, int last, const QStringList &lines) override;
+    void replaceLines(int first, int last, const QString &lines) override;
     Search::TextPoint caret() const override;
     void setCaret(Search::TextPoint caret) override;
     std::optional<Search::TextRange> selection() const override;

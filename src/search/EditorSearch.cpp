@@ -247,7 +247,8 @@ public:
                SearchOptions options, const ReplacePrompt &prompt)
         : m_target(target), m_expression(compile(searchText, options)),
           m_plain(plainText(searchText, replacement, options)),
-          m_plainMatcher(searchText, options.testFlag(SearchOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive),
+          m_plainMatcher(searchText,
+                         options.testFlag(SearchOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive),
           m_searchText(searchText),
           m_replacement(replacement), m_prompt(prompt),
           m_backwards(options.testFlag(SearchOption::Backwards)),

@@ -135,10 +135,10 @@ using TemplateConfirm = std::function<bool(const QString &question)>;
 // replaced after confirmation, or every further match replaced at once for
 // replace-all (which then reports that nothing more was found). A find from
 // the caret with nothing selected goes past an empty match at the caret, so
-// that Find Next moves on. When the match limit stops the search, the message says so and names
-// the line (a replace-all keeps the replacements before it). Throws
-// InvalidPatternError for a pattern that does not compile, before anything
-// changes.
+// that Find Next moves on. When the match limit stops the search, the
+// message says so and names the line (a replace-all keeps the replacements
+// before it). Throws InvalidPatternError for a pattern that does not
+// compile, before anything changes.
 TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest &request,
                                const TemplateConfirm &confirm);
 

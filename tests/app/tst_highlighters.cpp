@@ -133,8 +133,13 @@ void TestHighlighters::changedFilterTakesPartInLookups()
 {
     QsciLexer *gen = m_registry->general();
     QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
-    m_registry->setFilter(gen, "Foo files (*.foo)|*.foo|");
+    m_registry->setFilter(gen, "Foo files (*.foo)|*.bar;*.foo");
     QCOMPARE(m_registry->highlighterForExtension(".FOO"), gen);
+    // Only the first occurrence counts, and only a semicolon or the end may follow it.
+    m_registry->setFilter(gen, "Foo files (*.foo)|*.foo|");
+    QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
+    m_registry->setFilter(gen, "Foo files|*.foox;*.foo");
+    QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
     // A name sorting before General keeps what it claims.
     m_registry->setFilter(gen, "Mine|*.c");
     QCOMPARE(m_registry->languageName(m_registry->highlighterForExtension(".c")), QString("C/C++"));

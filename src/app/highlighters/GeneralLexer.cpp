@@ -133,7 +133,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
             line.fill(i, end, Comment);
             if (!closed)
                 return Comment;
-            i = end;
+            i = advance(i, end);
             continue;
         } else if ((m_commentForm == CommentForm::Semicolon && c == ';')
                    || (m_commentForm == CommentForm::DoubleSlash && line.startsWith(i, "//"))
@@ -163,7 +163,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
             }
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }

@@ -19,7 +19,7 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexercsharp.h>
 #include <Qsci/qscilexercss.h>
-#include <Qsci/qscilexerfortran.h>
+#include <Qsci/qscilexerfortran77.h>
 #include <Qsci/qscilexeridl.h>
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qscilexerpascal.h>
@@ -104,7 +104,7 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
     add("Cascading Style Sheet", "css", "Cascading Stylesheets (*.css)|*.css", new QsciLexerCSS(this));
     add("COBOL", "cobol", "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob", m_cobol);
     add("CORBA IDL", "idl", "CORBA IDL Files (*.idl)|*.idl", new QsciLexerIDL(this));
-    add("Fortran", "fortran", "Fortran Files (*.for)|*.for", new QsciLexerFortran(this));
+    add("Fortran", "fortran", "Fortran Files (*.for)|*.for", new QsciLexerFortran77(this));
     add("Foxpro", "fox", "Foxpro Files (*.prg)|*.prg", ScintillaLexers::foxPro(this));
     add("General", "gen", QString(), m_general);
     add("HTML", "html", "HTML Document (*.htm,*.html)|*.htm;*.html", new QsciLexerHTML(this));

@@ -3,10 +3,28 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QtGlobal>
 
+#include <atomic>
 #include <cstring>
 
 namespace LexScan {
+
+// Steps of a lexer that did not advance. Such a step is a fault of the lexer; it fails
+// at once in debug builds and is counted in release builds, where the lexer is moved
+// on by one byte so that the editor can never hang in a styling loop.
+inline std::atomic<long> stalledSteps{0};
+
+// The position after a token that runs from from to to: to itself, or from + 1 when
+// the token is empty.
+inline int advance(int from, int to)
+{
+    if (to > from)
+        return to;
+    Q_ASSERT_X(false, "LexScan::advance", "a lexer step did not advance");
+    stalledSteps.fetch_add(1, std::memory_order_relaxed);
+    return from + 1;
+}
 
 // Bytes of multi-byte characters count as letters, so non-Latin words stay whole.
 inline bool isLetter(unsigned char c)

@@ -105,8 +105,10 @@ int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
             style = RegExp;
             operand = true;
         } else if (c == '$') {
+            // "$3" is a value; a "$" before a name or a bracket leaves that to what follows.
             end = isDigit(line.at(i + 1)) ? numberEnd(line, i + 1) : i + 1;
             style = Field;
+            operand = end > i + 1;
         } else if (isDigit(c) || (c == '.' && isDigit(line.at(i + 1)))) {
             end = numberEnd(line, i);
             style = Number;
@@ -124,7 +126,7 @@ int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
         }
         line.fill(i, end, style);
         afterOperand = operand;
-        i = end;
+        i = advance(i, end);
     }
     return 0;
 }
@@ -190,11 +192,11 @@ int DfmLexer::styleLine(const char *text, int length, int state, char *styles) c
             line.fill(i + 1, end, BinaryData);
             if (end == length)
                 return BinaryData;
-            i = end;
+            i = advance(i, end);
             continue;
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }
@@ -278,7 +280,7 @@ int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) 
                                                        : Identifier;
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }
@@ -400,14 +402,15 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
             else
                 style = columns[i] < m_areaB ? AreaA : Identifier;
         }
-        // Nothing after the code end belongs to a token of the code.
-        for (int b = i; b < end; ++b)
+        // A token of the code stops at the code end. Its first byte always stays: the
+        // line break of a line longer than the code is a token of its own there.
+        for (int b = i + 1; b < end; ++b)
             if (columns[b] > m_codeEnd && style != IdentificationArea) {
                 end = b;
                 break;
             }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return 0;
 }

@@ -1,4 +1,5 @@
-// Highlighters for AWK, COBOL, form files and VRML97, which the editor component does not provide.
+// Highlighters the editor component does not provide, or not with the rules these languages
+// need: AWK, COBOL, form files, INI files, TeX, VRML97 and x86 assembly.
 #include "OwnLexers.h"
 
 #include "LexScan.h"
@@ -24,6 +25,11 @@ int quotedEnd(const Line &line, int i, bool backslashEscapes)
             return i;
     }
     return line.length;
+}
+
+bool inSet(const char *set, unsigned char c)
+{
+    return c != 0 && std::strchr(set, c) != nullptr;
 }
 
 int numberEnd(const Line &line, int i)
@@ -409,6 +415,207 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
                 end = b;
                 break;
             }
+        line.fill(i, end, style);
+        i = advance(i, end);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- INI files
+
+IniLexer::IniLexer(QObject *parent)
+    : OwnLexer("INI File",
+               {{Default, "Default", {}},
+                {Comment, "Comment", C::Green, FontItalic},
+                {Section, "Section", C::Navy, FontBold},
+                {Assignment, "Assignment", C::Maroon},
+                {Key, "Key", C::Purple},
+                {Value, "Value", C::Blue}},
+               parent)
+{
+}
+
+int IniLexer::styleLine(const char *text, int length, int, char *styles) const
+{
+    const Line line{text, length, styles};
+    line.fill(0, length, Default);
+    int first = 0;
+    while (first < length && (line.at(first) == ' ' || line.at(first) == '\t'))
+        ++first;
+    int end = length; // the end of the line's text, before its break
+    while (end > first && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
+        --end;
+    int last = end;
+    while (last > first && (line.at(last - 1) == ' ' || line.at(last - 1) == '\t'))
+        --last;
+    if (first == end)
+        return 0;
+    if (line.at(first) == ';') {
+        line.fill(first, end, Comment);
+    } else if (line.at(first) == '[' && line.at(last - 1) == ']' && last - first >= 2) {
+        line.fill(first, last, Section);
+    } else if (const char *eq = static_cast<const char *>(std::memchr(text + first, '=', end - first))) {
+        const int at = int(eq - text);
+        line.fill(first, at, Key);
+        line.fill(at, at + 1, Assignment);
+        line.fill(at + 1, end, Value);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- TeX
+
+TexLexer::TexLexer(QObject *parent)
+    : OwnLexer("TeX",
+               {{Default, "Default", {}},
+                {Special, "Special", C::Teal},
+                {Group, "Group", C::Maroon},
+                {Symbol, "Symbol", C::Olive},
+                {Command, "Command", C::Green},
+                {Text, "Text", {}},
+                {Comment, "Comment", C::Gray, FontItalic}},
+               parent)
+{
+}
+
+int TexLexer::styleLine(const char *text, int length, int, char *styles) const
+{
+    static const char *const specials = "$&#^_~";
+    static const char *const symbols = "[]()<>=\"!?:;,.+-*/|'`@";
+    const Line line{text, length, styles};
+    int i = 0;
+    while (i < length) {
+        const unsigned char c = line.at(i);
+        int end = i + 1;
+        int style = Text;
+        if (isSpace(c)) {
+            style = Default;
+        } else if (c == '%') {
+            end = length;
+            while (end > i + 1 && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
+                --end;
+            style = Comment;
+        } else if (c == '\\') {
+            // A control word (\section, \makeatletter's \@name) or a control symbol (\%, \\).
+            const auto isNameChar = [](unsigned char n) { return (isLetter(n) && n < 0x80) || n == '@'; };
+            if (isNameChar(line.at(end))) {
+                while (isNameChar(line.at(end)))
+                    ++end;
+            } else if (end < length && line.at(end) != '\r' && line.at(end) != '\n') {
+                ++end;
+            }
+            style = Command;
+        } else if (c == '{' || c == '}') {
+            style = Group;
+        } else if (inSet(specials, c)) {
+            style = Special;
+        } else if (inSet(symbols, c)) {
+            style = Symbol;
+        } else {
+            while (end < length && !isSpace(line.at(end)) && !inSet("%\\{}", line.at(end))
+                   && !inSet(specials, line.at(end)) && !inSet(symbols, line.at(end)))
+                ++end;
+        }
+        line.fill(i, end, style);
+        i = advance(i, end);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- x86 assembly
+
+AsmLexer::AsmLexer(QObject *parent)
+    : OwnLexer("x86 Assembly",
+               {{Space, "Space", {}},
+                {Comment, "Comment", C::Green, FontItalic},
+                {Number, "Number", C::Blue},
+                {String, "String", C::DarkRed},
+                {Symbol, "Symbol", {}},
+                {Identifier, "Identifier", {}},
+                {Instruction, "Instruction", C::Navy, FontBold},
+                {FpuInstruction, "FPU Instruction", C::Navy, FontBold},
+                {Register, "Register", C::Purple},
+                {Directive, "Directive", C::Maroon, FontBold},
+                {DirectiveOperand, "Directive Operand", C::Maroon},
+                {Character, "Character", C::DarkRed},
+                {UnterminatedString, "Unterminated String", C::Red},
+                {ExtendedInstruction, "Extended Instruction", C::Navy, FontBold}},
+               parent)
+{
+}
+
+int AsmLexer::styleLine(const char *text, int length, int, char *styles) const
+{
+    static const WordSet instructions(
+        "aaa aad aam aas adc add and call cbw cdq clc cld cli cmc cmp cmps cmpsb cmpsd cmpsw cwd cwde daa das "
+        "dec div enter hlt idiv imul in inc int into iret iretd ja jae jb jbe jc jcxz je jecxz jg jge jl jle "
+        "jmp jna jnae jnb jnbe jnc jne jng jnge jnl jnle jno jnp jns jnz jo jp jpe jpo js jz lahf lds lea leave "
+        "les lods lodsb lodsd lodsw loop loope loopne loopnz loopz mov movs movsb movsd movsw movsx movzx mul "
+        "neg nop not or out pop popa popad popf popfd push pusha pushad pushf pushfd rcl rcr rep repe repne "
+        "repnz repz ret retf rol ror sahf sal sar sbb scas scasb scasd scasw shl shr stc std sti stos stosb "
+        "stosd stosw sub test xchg xlat xor bswap bt btc btr bts bsf bsr cmpxchg cpuid rdtsc setz setnz",
+        false);
+    static const WordSet fpuInstructions(
+        "f2xm1 fabs fadd faddp fbld fbstp fchs fclex fcom fcomp fcompp fcos fdecstp fdiv fdivp fdivr fdivrp "
+        "ffree fiadd ficom ficomp fidiv fidivr fild fimul fincstp finit fist fistp fisub fisubr fld fld1 fldcw "
+        "fldl2e fldl2t fldlg2 fldln2 fldpi fldz fmul fmulp fnop fpatan fprem fptan frndint fsin fsincos fsqrt "
+        "fst fstp fstsw fsub fsubp fsubr fsubrp ftst fwait fxch fyl2x",
+        false);
+    static const WordSet registers("al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp "
+                                   "esp cs ds es fs gs ss st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7",
+                                   false);
+    static const WordSet directives(
+        ".386 .386p .486 .486p .586 .586p .686 .686p .8086 .mmx .xmm .model .code .data .data? .stack .const "
+        ".radix .list .nolist assume byte db dd df dq dt dw dword end endm endp ends equ extern extrn fword "
+        "global include includelib label local macro near far proc public qword section segment struc struct "
+        "tbyte times word org align",
+        false);
+    static const WordSet directiveOperands("ptr offset short flat use16 use32 dup seg stdcall c pascal", false);
+    static const WordSet extendedInstructions("emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor "
+                                              "movaps movups addps mulps",
+                                              false);
+    const auto isAsmWordChar = [](unsigned char c) { return isWordChar(c) || c == '@' || c == '$' || c == '?'; };
+    const Line line{text, length, styles};
+    int i = 0;
+    while (i < length) {
+        const unsigned char c = line.at(i);
+        int end = i + 1;
+        int style = Symbol;
+        if (isSpace(c)) {
+            style = Space;
+        } else if (c == ';') {
+            end = length;
+            while (end > i + 1 && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
+                --end;
+            style = Comment;
+        } else if (c == '"' || c == '\'') {
+            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n')
+                ++end;
+            if (line.at(end) == c) {
+                ++end;
+                style = c == '"' ? String : Character;
+            } else {
+                style = UnterminatedString;
+            }
+        } else if (isDigit(c)) {
+            // Numbers carry their base as a suffix or prefix: 0FFh, 101b, 0x1F, 1.5.
+            while (end < length && (isWordChar(line.at(end)) || (line.at(end) == '.' && isDigit(line.at(end + 1)))))
+                ++end;
+            style = Number;
+        } else if (isAsmWordChar(c) || (c == '.' && isAsmWordChar(line.at(i + 1)))) {
+            // A word; one starting with a dot is a directive (.386, .model) or a local label.
+            while (end < length && isAsmWordChar(line.at(end)))
+                ++end;
+            const int n = end - i;
+            style = directives.contains(text + i, n)             ? Directive
+                    : c == '.'                                   ? Identifier
+                    : instructions.contains(text + i, n)         ? Instruction
+                    : fpuInstructions.contains(text + i, n)      ? FpuInstruction
+                    : registers.contains(text + i, n)            ? Register
+                    : directiveOperands.contains(text + i, n)    ? DirectiveOperand
+                    : extendedInstructions.contains(text + i, n) ? ExtendedInstruction
+                                                                 : Identifier;
+        }
         line.fill(i, end, style);
         i = advance(i, end);
     }

@@ -1,4 +1,5 @@
-// Highlighters for AWK, COBOL, form files and VRML97, which the editor component does not provide.
+// Highlighters the editor component does not provide, or not with the rules these languages
+// need: AWK, COBOL, form files, INI files, TeX, VRML97 and x86 assembly.
 #pragma once
 
 #include "OwnLexer.h"
@@ -58,4 +59,43 @@ private:
     int m_areaA = 7;
     int m_areaB = 11;
     int m_codeEnd = 71;
+};
+
+// INI files in the form the program itself reads: a line whose first non-blank character
+// is ";" is a comment; a ";" after a value belongs to the value.
+class IniLexer : public OwnLexer
+{
+    Q_OBJECT
+public:
+    enum Style { Default, Comment, Section, Assignment, Key, Value };
+    explicit IniLexer(QObject *parent = nullptr);
+
+protected:
+    int styleLine(const char *text, int length, int state, char *styles) const override;
+};
+
+// TeX and LaTeX: control sequences, groups, the special characters and "%" comments.
+class TexLexer : public OwnLexer
+{
+    Q_OBJECT
+public:
+    enum Style { Default, Special, Group, Symbol, Command, Text, Comment };
+    explicit TexLexer(QObject *parent = nullptr);
+
+protected:
+    int styleLine(const char *text, int length, int state, char *styles) const override;
+};
+
+// x86 assembly in the assemblers' common syntax: ";" comments, instructions, registers,
+// directives (".386", "proc"), numbers in any base ("10h", "0x1F", "101b").
+class AsmLexer : public OwnLexer
+{
+    Q_OBJECT
+public:
+    enum Style { Space, Comment, Number, String, Symbol, Identifier, Instruction, FpuInstruction, Register,
+                 Directive, DirectiveOperand, Character = 12, UnterminatedString, ExtendedInstruction };
+    explicit AsmLexer(QObject *parent = nullptr);
+
+protected:
+    int styleLine(const char *text, int length, int state, char *styles) const override;
 };

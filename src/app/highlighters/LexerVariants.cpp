@@ -47,6 +47,9 @@ QString JavaScriptLexer::description(int style) const
                                       : QStringLiteral("Non-reserved keyword");
     case GlobalClass:
         return style & inactiveOffset ? QStringLiteral("Inactive event") : QStringLiteral("Event");
+    case RawString:
+        return style & inactiveOffset ? QStringLiteral("Inactive template literal")
+                                      : QStringLiteral("Template literal");
     default:
         return QsciLexerJavaScript::description(style);
     }
@@ -74,9 +77,14 @@ const char *JavaLexer::keywords(int set) const
 // Java does not have: there "123_456L" is a number with digit separators.
 QString JavaLexer::description(int style) const
 {
-    if ((style & ~inactiveOffset) == UserLiteral)
+    switch (style & ~inactiveOffset) {
+    case UserLiteral:
         return QsciLexerJava::description(Number | (style & inactiveOffset));
-    return QsciLexerJava::description(style);
+    case TripleQuotedVerbatimString:
+        return style & inactiveOffset ? QStringLiteral("Inactive text block") : QStringLiteral("Text block");
+    default:
+        return QsciLexerJava::description(style);
+    }
 }
 
 QColor JavaLexer::defaultColor(int style) const

@@ -343,6 +343,11 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
     rows("assm", ".386\n.model flat, stdcall\nstart:  mov eax, 0FFh  ; load\n        db \"abc\", 0x1F\n",
          {{".386", "Directive"}, {".model", "Directive"}, {"mov", "Instruction"}, {"eax", "Register"},
           {"0FFh", "Number"}, {"0x1F", "Number"}, {"; load", "Comment"}, {"\"abc\"", "String"}});
+    rows("tcl", "proc area {r} {\n    set mask 0x1F ;# low bits\n    puts \"r=$r ${unit}\"\n"
+                "    return [expr {-3 + 2.5e3 * $r}]\n}\n",
+         {{"proc", "TCL keyword"}, {"0x1F", "Number"}, {"# low bits", "Comment line"},
+          {"\"r=", "Quoted string"}, {"$r", "Substitution"}, {"${unit}", "Brace substitution"},
+          {"expr", "TCL keyword"}, {"-3", "Number"}, {"2.5e3", "Number"}, {"mask", "Identifier"}});
     rows("unix", "cat -n file.txt | wc -l\nif [ -n \"$x\" ]; then echo hi; fi\n",
          {{"cat", "Identifier"}, {"-n file", "Identifier"}, {"wc", "Identifier"}, {"if", "Keyword"},
           {"echo", "Keyword"}});

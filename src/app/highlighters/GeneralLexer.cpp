@@ -12,11 +12,6 @@ bool isIdentifierChar(unsigned char c)
     return c > ' ' && c != 0x7F;
 }
 
-bool isHexDigit(unsigned char c)
-{
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Whether the character at i carries on the word before it: a word character, or a dot
 // with a word character after it.
 bool continuesWord(const Line &line, int i)
@@ -24,31 +19,6 @@ bool continuesWord(const Line &line, int i)
     return isWordChar(line.at(i)) || (line.at(i) == '.' && isWordChar(line.at(i + 1)));
 }
 
-// The end of the number at i: 0x and hexadecimal digits, or digits with an optional
-// fraction and exponent (12, 3.25, 1e-9, 6.02E23).
-int numberEnd(const Line &line, int i)
-{
-    if (line.at(i) == '0' && (line.at(i + 1) == 'x' || line.at(i + 1) == 'X') && isHexDigit(line.at(i + 2))) {
-        i += 2;
-        while (isHexDigit(line.at(i)))
-            ++i;
-        return i;
-    }
-    const auto digits = [&](int from) {
-        while (isDigit(line.at(from)))
-            ++from;
-        return from;
-    };
-    i = digits(i);
-    if (line.at(i) == '.' && isDigit(line.at(i + 1)))
-        i = digits(i + 1);
-    if (line.at(i) == 'e' || line.at(i) == 'E') {
-        const int sign = line.at(i + 1) == '+' || line.at(i + 1) == '-' ? 1 : 0;
-        if (isDigit(line.at(i + 1 + sign)))
-            i = digits(i + 1 + sign);
-    }
-    return i;
-}
 } // namespace
 
 GeneralLexer::GeneralLexer(QObject *parent)
@@ -187,7 +157,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
                 ++end;
             style = String;
         } else if (isDigit(c)) {
-            end = numberEnd(line, i);
+            end = numberLiteralEnd(line, i);
             style = Number;
             if (continuesWord(line, end)) {
                 // "12abc" and "7.5.3" are words, not numbers.

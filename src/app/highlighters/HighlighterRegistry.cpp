@@ -20,7 +20,6 @@
 #include <Qsci/qscilexerfortran77.h>
 #include <Qsci/qscilexerperl.h>
 #include <Qsci/qscilexerruby.h>
-#include <Qsci/qscilexertcl.h>
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -113,7 +112,7 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
     add("Python", "python", "Python Files (*.py)|*.py", new PythonLexer(this));
     add("Ruby", "ruby", "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw", new QsciLexerRuby(this));
     add("SQL", "sql", "SQL Files (*.sql)|*.sql", new SybaseSqlLexer(this));
-    add("Tcl/Tk", "tcl", "Tcl/Tk Files (*.tcl)|*.tcl", new QsciLexerTCL(this));
+    add("Tcl/Tk", "tcl", "Tcl/Tk Files (*.tcl)|*.tcl", new TclLexer(this));
     add("TeX", "tex", "TeX Files (*.tex)|*.tex", new TexLexer(this));
     add("UNIX Shell Script", "unix", "UNIX Shell Scripts (*.sh)|*.sh", new ShellLexer(this));
     add("URI", "url", "All Files (*.*)|*.*", m_uri);

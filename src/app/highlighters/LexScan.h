@@ -84,4 +84,35 @@ struct Line {
     }
 };
 
+inline bool isHexDigit(unsigned char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The end of the number at i: 0x and hexadecimal digits, or digits with an optional
+// fraction and exponent (12, 3.25, 1e-9, 6.02E23).
+inline int numberLiteralEnd(const Line &line, int i)
+{
+    if (line.at(i) == '0' && (line.at(i + 1) == 'x' || line.at(i + 1) == 'X') && isHexDigit(line.at(i + 2))) {
+        i += 2;
+        while (isHexDigit(line.at(i)))
+            ++i;
+        return i;
+    }
+    const auto digits = [&](int from) {
+        while (isDigit(line.at(from)))
+            ++from;
+        return from;
+    };
+    i = digits(i);
+    if (line.at(i) == '.' && isDigit(line.at(i + 1)))
+        i = digits(i + 1);
+    if (line.at(i) == 'e' || line.at(i) == 'E') {
+        const int sign = line.at(i + 1) == '+' || line.at(i + 1) == '-' ? 1 : 0;
+        if (isDigit(line.at(i + 1 + sign)))
+            i = digits(i + 1 + sign);
+    }
+    return i;
+}
+
 } // namespace LexScan

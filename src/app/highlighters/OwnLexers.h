@@ -1,5 +1,5 @@
 // Highlighters the editor component does not provide, or not with the rules these languages
-// need: AWK, COBOL, form files, INI files, TeX, VRML97 and x86 assembly.
+// need: AWK, COBOL, form files, INI files, Tcl/Tk, TeX, VRML97 and x86 assembly.
 #pragma once
 
 #include "OwnLexer.h"
@@ -95,6 +95,21 @@ public:
     enum Style { Space, Comment, Number, String, Symbol, Identifier, Instruction, FpuInstruction, Register,
                  Directive, DirectiveOperand, Character = 12, UnterminatedString, ExtendedInstruction };
     explicit AsmLexer(QObject *parent = nullptr);
+
+protected:
+    int styleLine(const char *text, int length, int state, char *styles) const override;
+};
+
+// Tcl/Tk: commands are words; the first word of a command (at a line start, after ";",
+// "[" or "{") is checked against the command lists, a word that is a whole number
+// (12, -3, 0x1F, 2.5e3) is a number, and "$" substitutes variables, in quotes as well.
+class TclLexer : public OwnLexer
+{
+    Q_OBJECT
+public:
+    enum Style { Default, CommentLine = 2, Number, QuotedString = 5, Operator, Identifier, Substitution,
+                 BraceSubstitution, TclKeyword = 12, TkKeyword, ItclKeyword };
+    explicit TclLexer(QObject *parent = nullptr);
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;

@@ -29,6 +29,12 @@ int quotedEnd(const Line &line, int i, bool backslashEscapes)
     return line.length;
 }
 
+// The word list numbered set (from 1) of a lexer's lists, or nullptr.
+const char *keywordSet(std::initializer_list<const char *> sets, int set)
+{
+    return set >= 1 && set <= int(sets.size()) ? sets.begin()[set - 1] : nullptr;
+}
+
 bool inSet(const char *set, unsigned char c)
 {
     return c != 0 && std::strchr(set, c) != nullptr;
@@ -64,19 +70,30 @@ AwkLexer::AwkLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const awkKeywords =
+    "BEGIN END BEGINFILE ENDFILE function func if else while for do break "
+    "continue next nextfile exit return delete in getline print printf switch "
+    "case default";
+const char *const awkFunctions =
+    "length substr index split sub gsub gensub match sprintf sin cos atan2 "
+    "exp log sqrt int rand srand tolower toupper system close fflush strftime "
+    "systime mktime asort asorti patsplit";
+const char *const awkVariables =
+    "NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
+    "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO";
+} // namespace
+
+const char *AwkLexer::keywords(int set) const
+{
+    return keywordSet({awkKeywords, awkFunctions, awkVariables}, set);
+}
+
 int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
 {
-    static const WordSet keywords("BEGIN END BEGINFILE ENDFILE function func if else while for do break "
-                                  "continue next nextfile exit return delete in getline print printf switch "
-                                  "case default",
-                                  true);
-    static const WordSet functions("length substr index split sub gsub gensub match sprintf sin cos atan2 "
-                                   "exp log sqrt int rand srand tolower toupper system close fflush strftime "
-                                   "systime mktime asort asorti patsplit",
-                                   true);
-    static const WordSet variables("NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
-                                   "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO",
-                                   true);
+    static const WordSet keywords(awkKeywords, true);
+    static const WordSet functions(awkFunctions, true);
+    static const WordSet variables(awkVariables, true);
     const Line line{text, length, styles};
     // A slash starts a regular expression unless it follows something that has a value.
     bool afterOperand = false;
@@ -154,9 +171,19 @@ DfmLexer::DfmLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const dfmKeys =
+    "object inherited inline end item true false nil";
+} // namespace
+
+const char *DfmLexer::keywords(int set) const
+{
+    return keywordSet({dfmKeys}, set);
+}
+
 int DfmLexer::styleLine(const char *text, int length, int state, char *styles) const
 {
-    static const WordSet keys("object inherited inline end item true false nil", false);
+    static const WordSet keys(dfmKeys, false);
     const Line line{text, length, styles};
     int i = 0;
     if (state == BinaryData) {
@@ -226,25 +253,35 @@ VrmlLexer::VrmlLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const vrmlKeywords =
+    "DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
+    "exposedField field inputOnly outputOnly inputOutput initializeOnly "
+    "PROFILE COMPONENT EXPORT IMPORT AS META UNIT";
+const char *const vrmlNodes =
+    "Anchor Appearance AudioClip Background Billboard Box Collision Color ColorInterpolator Cone "
+    "Coordinate CoordinateInterpolator Cylinder CylinderSensor DirectionalLight ElevationGrid Extrusion "
+    "Fog FontStyle Group ImageTexture IndexedFaceSet IndexedLineSet Inline LOD Material MovieTexture "
+    "NavigationInfo Normal NormalInterpolator OrientationInterpolator PixelTexture PlaneSensor PointLight "
+    "PointSet PositionInterpolator ProximitySensor ScalarInterpolator Script Shape Sound Sphere "
+    "SphereSensor SpotLight Switch Text TextureCoordinate TextureTransform TimeSensor TouchSensor "
+    "Transform Viewpoint VisibilitySensor WorldInfo";
+const char *const vrmlFieldTypes =
+    "SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
+    "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
+    "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d";
+} // namespace
+
+const char *VrmlLexer::keywords(int set) const
+{
+    return keywordSet({vrmlKeywords, vrmlNodes, vrmlFieldTypes}, set);
+}
+
 int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) const
 {
-    static const WordSet keywords("DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
-                                  "exposedField field inputOnly outputOnly inputOutput initializeOnly "
-                                  "PROFILE COMPONENT EXPORT IMPORT AS META UNIT",
-                                  true);
-    static const WordSet nodes(
-        "Anchor Appearance AudioClip Background Billboard Box Collision Color ColorInterpolator Cone "
-        "Coordinate CoordinateInterpolator Cylinder CylinderSensor DirectionalLight ElevationGrid Extrusion "
-        "Fog FontStyle Group ImageTexture IndexedFaceSet IndexedLineSet Inline LOD Material MovieTexture "
-        "NavigationInfo Normal NormalInterpolator OrientationInterpolator PixelTexture PlaneSensor PointLight "
-        "PointSet PositionInterpolator ProximitySensor ScalarInterpolator Script Shape Sound Sphere "
-        "SphereSensor SpotLight Switch Text TextureCoordinate TextureTransform TimeSensor TouchSensor "
-        "Transform Viewpoint VisibilitySensor WorldInfo",
-        true);
-    static const WordSet fieldTypes("SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
-                                    "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
-                                    "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d",
-                                    true);
+    static const WordSet keywords(vrmlKeywords, true);
+    static const WordSet nodes(vrmlNodes, true);
+    static const WordSet fieldTypes(vrmlFieldTypes, true);
     const Line line{text, length, styles};
     int i = 0;
     if (state == String) {
@@ -320,38 +357,46 @@ void CobolLexer::setAreas(int areaA, int areaB, int codeEnd)
     restyleAll();
 }
 
+namespace {
+const char *const cobolKeywords =
+    "accept access add advancing after all alphabetic also alter alternate and any are area areas "
+    "ascending assign at author before binary blank block bottom by call cancel cd cf ch character "
+    "characters class close code code-set collating column comma common communication comp comp-1 comp-2 "
+    "comp-3 comp-4 compute computational configuration contains content continue control controls copy "
+    "corr corresponding count currency data date date-compiled date-written day day-of-week de "
+    "debugging decimal-point declaratives delete delimited delimiter depending descending destination "
+    "detail disable display divide division down duplicates dynamic egi else emi enable end end-add "
+    "end-call end-compute end-delete end-divide end-evaluate end-if end-multiply end-of-page end-perform "
+    "end-read end-receive end-return end-rewrite end-search end-start end-string end-subtract "
+    "end-unstring end-write environment eop equal error esi evaluate every exception exit extend external "
+    "false fd file file-control filler final first footing for from function generate giving global go "
+    "goback greater group heading high-value high-values i-o i-o-control identification if in index "
+    "indexed indicate initial initialize initiate input input-output inspect installation into invalid is "
+    "just justified key label last leading left length less limit limits linage linage-counter line "
+    "line-counter lines linkage local-storage lock low-value low-values memory merge message mode "
+    "modules move multiple multiply native negative next no not number numeric numeric-edited "
+    "object-computer occurs of off omitted on open optional or order organization other output overflow "
+    "packed-decimal padding page page-counter perform pf ph pic picture plus pointer position positive "
+    "printing procedure procedures proceed program program-id purge queue quote quotes random rd read "
+    "receive record records redefines reel reference references relative release remainder removal "
+    "renames replace replacing report reporting reports rerun reserve reset return returning reverse-video "
+    "rewind rewrite rf rh right rounded run same sd search section security segment segment-limit select "
+    "send sentence separate sequence sequential set sign size sort sort-merge source source-computer "
+    "space spaces special-names standard standard-1 standard-2 start status stop string sub-queue-1 "
+    "sub-queue-2 sub-queue-3 subtract sum suppress symbolic sync synchronized table tallying tape "
+    "terminal terminate test text than then through thru time times to top trailing true type unit "
+    "unstring until up upon usage use using value values varying when with words working-storage write "
+    "zero zeroes zeros";
+} // namespace
+
+const char *CobolLexer::keywords(int set) const
+{
+    return keywordSet({cobolKeywords}, set);
+}
+
 int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
 {
-    static const WordSet keywords(
-        "accept access add advancing after all alphabetic also alter alternate and any are area areas "
-        "ascending assign at author before binary blank block bottom by call cancel cd cf ch character "
-        "characters class close code code-set collating column comma common communication comp comp-1 comp-2 "
-        "comp-3 comp-4 compute computational configuration contains content continue control controls copy "
-        "corr corresponding count currency data date date-compiled date-written day day-of-week de "
-        "debugging decimal-point declaratives delete delimited delimiter depending descending destination "
-        "detail disable display divide division down duplicates dynamic egi else emi enable end end-add "
-        "end-call end-compute end-delete end-divide end-evaluate end-if end-multiply end-of-page end-perform "
-        "end-read end-receive end-return end-rewrite end-search end-start end-string end-subtract "
-        "end-unstring end-write environment eop equal error esi evaluate every exception exit extend external "
-        "false fd file file-control filler final first footing for from function generate giving global go "
-        "goback greater group heading high-value high-values i-o i-o-control identification if in index "
-        "indexed indicate initial initialize initiate input input-output inspect installation into invalid is "
-        "just justified key label last leading left length less limit limits linage linage-counter line "
-        "line-counter lines linkage local-storage lock low-value low-values memory merge message mode "
-        "modules move multiple multiply native negative next no not number numeric numeric-edited "
-        "object-computer occurs of off omitted on open optional or order organization other output overflow "
-        "packed-decimal padding page page-counter perform pf ph pic picture plus pointer position positive "
-        "printing procedure procedures proceed program program-id purge queue quote quotes random rd read "
-        "receive record records redefines reel reference references relative release remainder removal "
-        "renames replace replacing report reporting reports rerun reserve reset return returning reverse-video "
-        "rewind rewrite rf rh right rounded run same sd search section security segment segment-limit select "
-        "send sentence separate sequence sequential set sign size sort sort-merge source source-computer "
-        "space spaces special-names standard standard-1 standard-2 start status stop string sub-queue-1 "
-        "sub-queue-2 sub-queue-3 subtract sum suppress symbolic sync synchronized table tallying tape "
-        "terminal terminate test text than then through thru time times to top trailing true type unit "
-        "unstring until up upon usage use using value values varying when with words working-storage write "
-        "zero zeroes zeros",
-        false);
+    static const WordSet keywords(cobolKeywords, false);
     const Line line{text, length, styles};
     // Columns count characters, not the bytes of multi-byte characters.
     QVarLengthArray<int, 256> columns(length + 1);
@@ -546,36 +591,48 @@ AsmLexer::AsmLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const asmInstructions =
+    "aaa aad aam aas adc add and call cbw cdq clc cld cli cmc cmp cmps cmpsb cmpsd cmpsw cwd cwde daa das "
+    "dec div enter hlt idiv imul in inc int into iret iretd ja jae jb jbe jc jcxz je jecxz jg jge jl jle "
+    "jmp jna jnae jnb jnbe jnc jne jng jnge jnl jnle jno jnp jns jnz jo jp jpe jpo js jz lahf lds lea leave "
+    "les lods lodsb lodsd lodsw loop loope loopne loopnz loopz mov movs movsb movsd movsw movsx movzx mul "
+    "neg nop not or out pop popa popad popf popfd push pusha pushad pushf pushfd rcl rcr rep repe repne "
+    "repnz repz ret retf rol ror sahf sal sar sbb scas scasb scasd scasw shl shr stc std sti stos stosb "
+    "stosd stosw sub test xchg xlat xor bswap bt btc btr bts bsf bsr cmpxchg cpuid rdtsc setz setnz";
+const char *const asmFpuInstructions =
+    "f2xm1 fabs fadd faddp fbld fbstp fchs fclex fcom fcomp fcompp fcos fdecstp fdiv fdivp fdivr fdivrp "
+    "ffree fiadd ficom ficomp fidiv fidivr fild fimul fincstp finit fist fistp fisub fisubr fld fld1 fldcw "
+    "fldl2e fldl2t fldlg2 fldln2 fldpi fldz fmul fmulp fnop fpatan fprem fptan frndint fsin fsincos fsqrt "
+    "fst fstp fstsw fsub fsubp fsubr fsubrp ftst fwait fxch fyl2x";
+const char *const asmRegisters =
+    "al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp "
+    "esp cs ds es fs gs ss st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7";
+const char *const asmDirectives =
+    ".386 .386p .486 .486p .586 .586p .686 .686p .8086 .mmx .xmm .model .code .data .data? .stack .const "
+    ".radix .list .nolist assume byte db dd df dq dt dw dword end endm endp ends equ extern extrn fword "
+    "global include includelib label local macro near far proc public qword section segment struc struct "
+    "tbyte times word org align";
+const char *const asmDirectiveOperands =
+    "ptr offset short flat use16 use32 dup seg stdcall c pascal";
+const char *const asmExtendedInstructions =
+    "emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor "
+    "movaps movups addps mulps";
+} // namespace
+
+const char *AsmLexer::keywords(int set) const
+{
+    return keywordSet({asmInstructions, asmFpuInstructions, asmRegisters, asmDirectives, asmDirectiveOperands, asmExtendedInstructions}, set);
+}
+
 int AsmLexer::styleLine(const char *text, int length, int, char *styles) const
 {
-    static const WordSet instructions(
-        "aaa aad aam aas adc add and call cbw cdq clc cld cli cmc cmp cmps cmpsb cmpsd cmpsw cwd cwde daa das "
-        "dec div enter hlt idiv imul in inc int into iret iretd ja jae jb jbe jc jcxz je jecxz jg jge jl jle "
-        "jmp jna jnae jnb jnbe jnc jne jng jnge jnl jnle jno jnp jns jnz jo jp jpe jpo js jz lahf lds lea leave "
-        "les lods lodsb lodsd lodsw loop loope loopne loopnz loopz mov movs movsb movsd movsw movsx movzx mul "
-        "neg nop not or out pop popa popad popf popfd push pusha pushad pushf pushfd rcl rcr rep repe repne "
-        "repnz repz ret retf rol ror sahf sal sar sbb scas scasb scasd scasw shl shr stc std sti stos stosb "
-        "stosd stosw sub test xchg xlat xor bswap bt btc btr bts bsf bsr cmpxchg cpuid rdtsc setz setnz",
-        false);
-    static const WordSet fpuInstructions(
-        "f2xm1 fabs fadd faddp fbld fbstp fchs fclex fcom fcomp fcompp fcos fdecstp fdiv fdivp fdivr fdivrp "
-        "ffree fiadd ficom ficomp fidiv fidivr fild fimul fincstp finit fist fistp fisub fisubr fld fld1 fldcw "
-        "fldl2e fldl2t fldlg2 fldln2 fldpi fldz fmul fmulp fnop fpatan fprem fptan frndint fsin fsincos fsqrt "
-        "fst fstp fstsw fsub fsubp fsubr fsubrp ftst fwait fxch fyl2x",
-        false);
-    static const WordSet registers("al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp "
-                                   "esp cs ds es fs gs ss st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7",
-                                   false);
-    static const WordSet directives(
-        ".386 .386p .486 .486p .586 .586p .686 .686p .8086 .mmx .xmm .model .code .data .data? .stack .const "
-        ".radix .list .nolist assume byte db dd df dq dt dw dword end endm endp ends equ extern extrn fword "
-        "global include includelib label local macro near far proc public qword section segment struc struct "
-        "tbyte times word org align",
-        false);
-    static const WordSet directiveOperands("ptr offset short flat use16 use32 dup seg stdcall c pascal", false);
-    static const WordSet extendedInstructions("emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor "
-                                              "movaps movups addps mulps",
-                                              false);
+    static const WordSet instructions(asmInstructions, false);
+    static const WordSet fpuInstructions(asmFpuInstructions, false);
+    static const WordSet registers(asmRegisters, false);
+    static const WordSet directives(asmDirectives, false);
+    static const WordSet directiveOperands(asmDirectiveOperands, false);
+    static const WordSet extendedInstructions(asmExtendedInstructions, false);
     const auto isAsmWordChar = [](unsigned char c) { return isWordChar(c) || c == '@' || c == '$' || c == '?'; };
     const Line line{text, length, styles};
     int i = 0;
@@ -711,29 +768,38 @@ int quotedStringEnd(const Line &line, int i, bool *closed)
 
 } // namespace
 
+namespace {
+const char *const tclTclCommands =
+    "after append apply array auto_execok auto_import auto_load auto_load_index auto_qualify beep bgerror "
+    "binary break case catch cd chan clock close concat continue coroutine dde default dict echo else "
+    "elseif encoding eof error eval exec exit expr fblocked fconfigure fcopy file fileevent flush for "
+    "foreach format gets glob global history http if incr info interp join lappend lassign lindex linsert "
+    "list llength lmap load loadTk lrange lrepeat lreplace lreverse lsearch lset lsort memory msgcat "
+    "namespace open package pid pkg::create pkg_mkIndex proc puts pwd read regexp registry regsub rename "
+    "resource return scan seek set socket source split string subst switch tailcall tclLog tell throw "
+    "time trace try unknown unset update uplevel upvar variable vwait while yield zlib";
+const char *const tclTkCommands =
+    "bell bind bindtags bitmap button canvas checkbutton clipboard colors console cursors destroy entry "
+    "event focus font frame grab grid image keysyms label labelframe listbox lower menu menubutton message "
+    "option options pack panedwindow photo place radiobutton raise scale scrollbar selection send spinbox "
+    "text tk tk_chooseColor tk_chooseDirectory tk_dialog tk_focusNext tk_getOpenFile tk_getSaveFile "
+    "tk_messageBox tk_optionMenu tk_popup tk_setPalette tkerror tkvars tkwait toplevel winfo wish wm";
+const char *const tclItclCommands =
+    "@scope body class code common component configbody constructor define "
+    "destructor hull import inherit itcl itk itk_component itk_initialize "
+    "itk_interior itk_option iwidgets keep method private protected public";
+} // namespace
+
+const char *TclLexer::keywords(int set) const
+{
+    return keywordSet({tclTclCommands, tclTkCommands, tclItclCommands}, set);
+}
+
 int TclLexer::styleLine(const char *text, int length, int state, char *styles) const
 {
-    static const WordSet tclCommands(
-        "after append apply array auto_execok auto_import auto_load auto_load_index auto_qualify beep bgerror "
-        "binary break case catch cd chan clock close concat continue coroutine dde default dict echo else "
-        "elseif encoding eof error eval exec exit expr fblocked fconfigure fcopy file fileevent flush for "
-        "foreach format gets glob global history http if incr info interp join lappend lassign lindex linsert "
-        "list llength lmap load loadTk lrange lrepeat lreplace lreverse lsearch lset lsort memory msgcat "
-        "namespace open package pid pkg::create pkg_mkIndex proc puts pwd read regexp registry regsub rename "
-        "resource return scan seek set socket source split string subst switch tailcall tclLog tell throw "
-        "time trace try unknown unset update uplevel upvar variable vwait while yield zlib",
-        true);
-    static const WordSet tkCommands(
-        "bell bind bindtags bitmap button canvas checkbutton clipboard colors console cursors destroy entry "
-        "event focus font frame grab grid image keysyms label labelframe listbox lower menu menubutton message "
-        "option options pack panedwindow photo place radiobutton raise scale scrollbar selection send spinbox "
-        "text tk tk_chooseColor tk_chooseDirectory tk_dialog tk_focusNext tk_getOpenFile tk_getSaveFile "
-        "tk_messageBox tk_optionMenu tk_popup tk_setPalette tkerror tkvars tkwait toplevel winfo wish wm",
-        true);
-    static const WordSet itclCommands("@scope body class code common component configbody constructor define "
-                                      "destructor hull import inherit itcl itk itk_component itk_initialize "
-                                      "itk_interior itk_option iwidgets keep method private protected public",
-                                      true);
+    static const WordSet tclCommands(tclTclCommands, true);
+    static const WordSet tkCommands(tclTkCommands, true);
+    static const WordSet itclCommands(tclItclCommands, true);
     const Line line{text, length, styles};
     int i = 0;
     if (state == TclInComment) {

@@ -10,6 +10,8 @@ class AwkLexer : public OwnLexer
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Function, Variable, Field, Number, String, RegExp, Symbol };
     explicit AwkLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -22,6 +24,8 @@ class DfmLexer : public OwnLexer
 public:
     enum Style { Space, Key, Identifier, Number, String, Symbol, BinaryData };
     explicit DfmLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -33,6 +37,8 @@ class VrmlLexer : public OwnLexer
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Node, FieldType, Number, String, Symbol };
     explicit VrmlLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -46,6 +52,8 @@ class CobolLexer : public OwnLexer
 public:
     enum Style { Space, SequenceNumber, Indicator, Comment, AreaA, Identifier, ReservedWord, Number, String, Symbol, IdentificationArea };
     explicit CobolLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
     int areaA() const { return m_areaA; }
     int areaB() const { return m_areaB; }
@@ -95,6 +103,8 @@ public:
     enum Style { Space, Comment, Number, String, Symbol, Identifier, Instruction, FpuInstruction, Register,
                  Directive, DirectiveOperand, Character = 12, UnterminatedString, ExtendedInstruction };
     explicit AsmLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -110,6 +120,8 @@ public:
     enum Style { Default, CommentLine = 2, Number, QuotedString = 5, Operator, Identifier, Substitution,
                  BraceSubstitution, TclKeyword = 12, TkKeyword, ItclKeyword };
     explicit TclLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;

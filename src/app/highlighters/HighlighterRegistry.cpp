@@ -3,11 +3,15 @@
 
 #include "app/ColorMapping.h"
 
+#include "AsmLexer.h"
 #include "AttributeTable.h"
 #include "GeneralLexer.h"
+#include "IniLexer.h"
 #include "LexerVariants.h"
 #include "OwnLexers.h"
 #include "ScintillaLexer.h"
+#include "TclLexer.h"
+#include "TexLexer.h"
 #include "TokenStyle.h"
 #include "UriLexer.h"
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 
 namespace LexScan {
 
@@ -35,6 +36,19 @@ inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 inline bool isWordStart(unsigned char c) { return isLetter(c) || c == '_'; }
 inline bool isWordChar(unsigned char c) { return isWordStart(c) || isDigit(c); }
 inline bool isSpace(unsigned char c) { return c <= ' '; }
+inline bool isLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
+
+// Whether c is one of the characters of set; the end of the set never matches.
+inline bool inSet(const char *set, unsigned char c)
+{
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+// The word list numbered set (from 1) of a lexer's lists, or nullptr.
+inline const char *keywordSet(std::initializer_list<const char *> sets, int set)
+{
+    return set >= 1 && set <= int(sets.size()) ? sets.begin()[set - 1] : nullptr;
+}
 
 // A word set matched as written or without regard to ASCII case.
 class WordSet
@@ -75,6 +89,14 @@ struct Line {
             to = length;
         for (int i = from; i < to; ++i)
             styles[i] = char(style);
+    }
+    // The end of the line's text: its length without the line break.
+    int textEnd() const
+    {
+        int end = length;
+        while (end > 0 && isLineBreak(at(end - 1)))
+            --end;
+        return end;
     }
     int wordEnd(int i) const
     {

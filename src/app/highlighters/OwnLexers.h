@@ -1,5 +1,4 @@
-// Highlighters the editor component does not provide, or not with the rules these languages
-// need: AWK, COBOL, form files, INI files, Tcl/Tk, TeX, VRML97 and x86 assembly.
+// Highlighters for AWK, COBOL, form files and VRML97, which the editor component does not provide.
 #pragma once
 
 #include "OwnLexer.h"
@@ -67,62 +66,4 @@ private:
     int m_areaA = 7;
     int m_areaB = 11;
     int m_codeEnd = 71;
-};
-
-// INI files in the form the program itself reads: a line whose first non-blank character
-// is ";" is a comment; a ";" after a value belongs to the value.
-class IniLexer : public OwnLexer
-{
-    Q_OBJECT
-public:
-    enum Style { Default, Comment, Section, Assignment, Key, Value };
-    explicit IniLexer(QObject *parent = nullptr);
-
-protected:
-    int styleLine(const char *text, int length, int state, char *styles) const override;
-};
-
-// TeX and LaTeX: control sequences, groups, the special characters and "%" comments.
-class TexLexer : public OwnLexer
-{
-    Q_OBJECT
-public:
-    enum Style { Default, Special, Group, Symbol, Command, Text, Comment };
-    explicit TexLexer(QObject *parent = nullptr);
-
-protected:
-    int styleLine(const char *text, int length, int state, char *styles) const override;
-};
-
-// x86 assembly in the assemblers' common syntax: ";" comments, instructions, registers,
-// directives (".386", "proc"), numbers in any base ("10h", "0x1F", "101b").
-class AsmLexer : public OwnLexer
-{
-    Q_OBJECT
-public:
-    enum Style { Space, Comment, Number, String, Symbol, Identifier, Instruction, FpuInstruction, Register,
-                 Directive, DirectiveOperand, Character = 12, UnterminatedString, ExtendedInstruction };
-    explicit AsmLexer(QObject *parent = nullptr);
-    // The word lists the lexer colours, numbered from 1.
-    const char *keywords(int set) const override;
-
-protected:
-    int styleLine(const char *text, int length, int state, char *styles) const override;
-};
-
-// Tcl/Tk: commands are words; the first word of a command (at a line start, after ";",
-// "[" or "{") is checked against the command lists, a word that is a whole number
-// (12, -3, 0x1F, 2.5e3) is a number, and "$" substitutes variables, in quotes as well.
-class TclLexer : public OwnLexer
-{
-    Q_OBJECT
-public:
-    enum Style { Default, CommentLine = 2, Number, QuotedString = 5, Operator, Identifier, Substitution,
-                 BraceSubstitution, TclKeyword = 12, TkKeyword, ItclKeyword };
-    explicit TclLexer(QObject *parent = nullptr);
-    // The word lists the lexer colours, numbered from 1.
-    const char *keywords(int set) const override;
-
-protected:
-    int styleLine(const char *text, int length, int state, char *styles) const override;
 };

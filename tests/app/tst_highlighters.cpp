@@ -351,6 +351,14 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
     rows("unix", "cat -n file.txt | wc -l\nif [ -n \"$x\" ]; then echo hi; fi\n",
          {{"cat", "Identifier"}, {"-n file", "Identifier"}, {"wc", "Identifier"}, {"if", "Keyword"},
           {"echo", "Keyword"}});
+    rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"
+                "if exist \"%~dp0x.txt\" (del x.txt) else goto end\n"
+                "for %%f in (*.txt) do type %%f\nxcopy a b\n:end\nrem done\n",
+         {{"@", "Hide command character"}, {"echo", "Keyword"}, {"set", "Keyword"}, {"NAME", "Default"},
+          {"=", "Operator"}, {"Tom | Jerry", "Default"}, {"&", "Operator"}, {"call", "Keyword"},
+          {"%NAME%", "Variable"}, {"Go on? ", "Default"}, {"%~dp0", "Variable"}, {"del", "Keyword"},
+          {"else", "Keyword"}, {"goto", "Keyword"}, {"%%f", "Variable"}, {"*.txt", "Default"}, {"do", "Keyword"},
+          {"type", "Keyword"}, {"xcopy", "External command"}, {":end", "Label"}, {"rem done", "Comment"}});
     rows("ini", "[Main]\nPath=C:\\x ; not a comment\n; a comment\n",
          {{"[Main]", "Section"}, {"Path", "Key"}, {"C:\\x ; not a comment", "Value"}, {"; a comment", "Comment"}});
     rows("gen", "begin 12abc 7.5.3 12 3.25 1e-9 0x1F 12.\n",

@@ -5,6 +5,7 @@
 
 #include "AsmLexer.h"
 #include "AttributeTable.h"
+#include "BatchLexer.h"
 #include "GeneralLexer.h"
 #include "IniLexer.h"
 #include "LexerVariants.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <Qsci/qscilexerbatch.h>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerfortran77.h>
@@ -108,7 +108,7 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
     add("JavaScript", "js", "Javascript Files (*.js)|*.js", new JavaScriptLexer(this));
     add("Modula 3", "m3", "Modula-3 Files (*.m3)|*.m3", ScintillaLexers::modula3(this));
     add("MS VBScript", "vbs", "VBScript Files (*.vbs)|*.vbs", ScintillaLexers::vbScript(this));
-    add("MS-DOS Batch", "bat", "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd", new QsciLexerBatch(this));
+    add("MS-DOS Batch", "bat", "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd", new BatchLexer(this));
     add("Object Pascal", "pas", "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc",
         new PascalLexer(this));
     add("Perl", "perl", "Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi", new QsciLexerPerl(this));

@@ -2,6 +2,7 @@
 target_sources(velmora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AsmLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AttributeTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HighlighterRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniLexer.cpp
@@ -15,6 +16,7 @@ target_sources(velmora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UriLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AsmLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/AttributeTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/BatchLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/GeneralLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/HighlighterRegistry.h
   ${CMAKE_CURRENT_LIST_DIR}/IniLexer.h

@@ -2,7 +2,9 @@
 // their bytes, in each file's own encoding and line-break form.
 #include "search/SearchInFiles.h"
 
+#include "convert/CodePages.h"
 #include "convert/Cp1251.h"
+#include "convert/EncodingGuess.h"
 #include "convert/Utf8Check.h"
 #include "search/SearchErrors.h"
 #include "storage/FileWriter.h"
@@ -249,6 +251,61 @@ private:
     qsizetype m_rare = 0;
 };
 
+// `text` in UTF-8, Windows-1251 or another single-byte code page;
+// `lossless` turns false when the page lacks one of its characters.
+QByteArray encodeText(QStringView text, TextEncoding encoding, bool *lossless)
+{
+    if (encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    const CodePage page = codePageOf(encoding).value_or(CodePage::Windows1251);
+    if (page == CodePage::Windows1251)
+        return Cp1251::encode(text, lossless);
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const int byte = CodePages::fromUnicode(page, ch.unicode());
+        if (byte < 0)
+            *lossless = false;
+        out.append(char(byte < 0 ? '?' : byte));
+    }
+    return out;
+}
+
+// A quick look before the full one, which runs for every listed file: a
+// declaration stands in an XML prolog or a meta tag of the first 4 KB.
+bool mayDeclareEncoding(const QByteArray &bytes)
+{
+    const qsizetype size = std::min<qsizetype>(bytes.size(), 4096);
+    if (bytes.startsWith("<?xml"))
+        return true;
+    const char *data = bytes.constData();
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '<', size_t(data + size - p))));) {
+        ++p;
+        if (data + size - p >= 4 && qstrnicmp(p, "meta", 4) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The single-byte code page other than Windows-1251 that an HTML or XML
+// document declares for itself, unless its bytes are UTF-8: the editor reads
+// and writes such a file in that page, and so are its texts matched and
+// replaced.
+std::optional<TextEncoding> declaredCodePage(const QByteArray &bytes)
+{
+    if (!mayDeclareEncoding(bytes))
+        return std::nullopt;
+    const auto declared = declaredEncoding(bytes);
+    if (!declared || !codePageOf(*declared) || *declared == TextEncoding::Cp1251)
+        return std::nullopt;
+    if (Utf8Check::hasBom(bytes) || Utf8Check::isUtf8File(bytes))
+        return std::nullopt;
+    return declared;
+}
+
+constexpr TextEncoding kDeclarablePages[] = {TextEncoding::Koi8R, TextEncoding::Cp866, TextEncoding::Iso88595,
+                                             TextEncoding::MacCyrillic};
+
 } // namespace
 
 // The search text in one encoding: its lines, which must stand in the file
@@ -260,14 +317,15 @@ struct FileTextMatcher::Needle
     ByteFinder anchorFinder;
     bool valid = false;    // false when the text has no form in the encoding
 
-    Needle(const QStringList &lines, bool utf8)
+    // `encoding` is UTF-8, Windows-1251 or another single-byte code page.
+    Needle(const QStringList &lines, TextEncoding encoding)
     {
         if (lines.size() == 1 && lines.first().isEmpty())
             return;
         valid = true;
         for (const QString &line : lines) {
             bool lossless = true;
-            segments.append(utf8 ? line.toUtf8() : Cp1251::encode(line, &lossless));
+            segments.append(encodeText(line, encoding, &lossless));
             valid = valid && lossless;
             if (anchor < 0 && !line.isEmpty())
                 anchor = segments.size() - 1;
@@ -348,15 +406,33 @@ private:
 FileTextMatcher::FileTextMatcher(const QString &searchText) : m_ascii(isAscii(searchText))
 {
     const QStringList lines = splitAtLineBreaks(searchText);
-    m_utf8 = std::make_shared<const Needle>(lines, true);
-    // ASCII reads the same in both encodings.
-    m_cp1251 = m_ascii ? m_utf8 : std::make_shared<const Needle>(lines, false);
+    m_utf8 = std::make_shared<const Needle>(lines, TextEncoding::Utf8);
+    // ASCII reads the same in every encoding.
+    m_cp1251 = m_ascii ? m_utf8 : std::make_shared<const Needle>(lines, TextEncoding::Cp1251);
+    for (const TextEncoding page : kDeclarablePages)
+        m_declared.push_back({page, m_ascii ? m_utf8 : std::make_shared<const Needle>(lines, page)});
+}
+
+const FileTextMatcher::Needle *FileTextMatcher::declaredNeedle(const QByteArray &bytes, TextEncoding *page) const
+{
+    const auto declared = declaredCodePage(bytes);
+    if (!declared)
+        return nullptr;
+    for (const auto &[encoding, needle] : m_declared)
+        if (encoding == *declared) {
+            *page = encoding;
+            return needle.get();
+        }
+    return nullptr;
 }
 
 // A file that is not valid UTF-8 may still be UTF-8 text but for a stray
 // byte: there the search text is tried in UTF-8 first, then in Windows-1251.
 bool FileTextMatcher::contains(const QByteArray &bytes) const
 {
+    TextEncoding page {};
+    if (const Needle *declared = declaredNeedle(bytes, &page))
+        return declared->find(bytes, 0).has_value();
     if (m_utf8->find(bytes, 0))
         return true;
     return !m_ascii && !Utf8Check::isUtf8File(bytes) && m_cp1251->find(bytes, 0);
@@ -366,24 +442,33 @@ QByteArray FileTextMatcher::replaced(const QByteArray &bytes, const QString &rep
                                      int &count) const
 {
     count = 0;
-    bool utf8 = (m_ascii && isAscii(replacement)) || Utf8Check::isUtf8File(bytes);
-    auto match = m_utf8->find(bytes, 0);
-    // Replaced in the encoding in which the search text was found.
-    if (!m_ascii)
-        utf8 = utf8 || match.has_value();
-    const Needle &needle = utf8 ? *m_utf8 : *m_cp1251;
-    if (!utf8 && !m_ascii)
-        match = needle.find(bytes, 0);
+    TextEncoding encoding {};
+    const Needle *needle = declaredNeedle(bytes, &encoding);
+    std::optional<std::pair<qsizetype, qsizetype>> match;
+    if (needle) {
+        match = needle->find(bytes, 0);
+    } else {
+        bool utf8 = (m_ascii && isAscii(replacement)) || Utf8Check::isUtf8File(bytes);
+        match = m_utf8->find(bytes, 0);
+        // Replaced in the encoding in which the search text was found.
+        if (!m_ascii)
+            utf8 = utf8 || match.has_value();
+        needle = utf8 ? m_utf8.get() : m_cp1251.get();
+        encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1251;
+        if (!utf8 && !m_ascii)
+            match = needle->find(bytes, 0);
+    }
     if (!match)
         return {};
     bool lossless = true;
-    const QByteArray newBytes = utf8 ? replacement.toUtf8() : Cp1251::encode(replacement, &lossless);
+    const QByteArray newBytes = encodeText(replacement, encoding, &lossless);
     if (!lossless)
-        throw FileAccessError(path, QStringLiteral("The replacement text cannot be written in Windows-1251"));
+        throw FileAccessError(path, QStringLiteral("The replacement text cannot be written in %1")
+                                        .arg(encodingName(encoding)));
     QByteArray result;
     result.reserve(bytes.size());
     qsizetype copied = 0;
-    for (; match; match = needle.find(bytes, match->second)) {
+    for (; match; match = needle->find(bytes, match->second)) {
         result.append(bytes.constData() + copied, match->first - copied);
         result.append(newBytes);
         copied = match->second;

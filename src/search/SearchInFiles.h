@@ -2,11 +2,15 @@
 // a plain, case-sensitive text search and replacement over a list of files.
 #pragma once
 
+#include "convert/EncodingGuess.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Search {
 
@@ -64,8 +68,10 @@ struct FileReplaceResult
 FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText,
                                      const QString &replacement, const FileProgress &progress = {});
 
-// How the texts meet a file's bytes. The file is UTF-8 when its bytes say so
-// and Windows-1251 otherwise; the texts are matched in that encoding, except
+// How the texts meet a file's bytes. An HTML or XML document that declares
+// KOI8-R, DOS-866, ISO 8859-5 or Mac Cyrillic and is not UTF-8 is matched
+// and written in that code page. Otherwise the file is UTF-8 when its bytes
+// say so and Windows-1251 otherwise; the texts are matched in that encoding, except
 // that in a file that is not valid UTF-8 a search text with letters beyond
 // ASCII is also looked for in UTF-8 (text that is UTF-8 but for a stray
 // byte), and replaced in the encoding in which it occurs, UTF-8 first. A line
@@ -92,6 +98,12 @@ private:
     bool m_ascii = true;
     std::shared_ptr<const Needle> m_utf8;
     std::shared_ptr<const Needle> m_cp1251;
+    // The search text in each code page a document may declare for itself.
+    std::vector<std::pair<TextEncoding, std::shared_ptr<const Needle>>> m_declared;
+
+    // The needle of the code page the bytes declare (setting `page`), or
+    // null when they declare none of those or are UTF-8.
+    const Needle *declaredNeedle(const QByteArray &bytes, TextEncoding *page) const;
 };
 
 } // namespace Search

@@ -1,5 +1,6 @@
 // Tests of collecting files by mask and of the text search and replacement
 // in files.
+#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "search/SearchErrors.h"
 #include "search/SearchInFiles.h"
@@ -204,6 +205,19 @@ void SearchInFilesTest::matcher_data()
                                                 << u"Кот и пёс"_qs.toUtf8() + "\xff";
     QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
                                                     << QByteArray();
+    // A page that declares its code page is matched and written in it: in
+    // KOI8-R the Windows-1251 bytes of "ЕЛ" spell "ек".
+    const auto page = [](const char *charset, const char *body, const char *as) {
+        return CodecFixtures::fromUtf8(QString::fromUtf8("<meta charset=\"%1\"><p>%2</p>\n").arg(charset, QString::fromUtf8(body)), as);
+    };
+    QTest::newRow("declared KOI8-R") << u"ЕЛ"_qs << page("koi8-r", "ЕЛКА и ек", "KOI8-R") << u"Ж"_qs << 1
+                                     << page("koi8-r", "ЖКА и ек", "KOI8-R");
+    QTest::newRow("declared ISO 8859-5, ASCII search") << u"cat"_qs << page("iso-8859-5", "cat", "ISO-8859-5")
+                                                       << u"кот"_qs << 1 << page("iso-8859-5", "кот", "ISO-8859-5");
+    QTest::newRow("declared Mac Cyrillic, letter it lacks") << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC")
+                                                           << u"☃"_qs << -1 << QByteArray();
+    QTest::newRow("declared KOI8-R but UTF-8") << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1
+                                               << page("koi8-r", "ЁЖ", "UTF-8");
 }
 
 void SearchInFilesTest::matcher()
@@ -215,8 +229,12 @@ void SearchInFilesTest::matcher()
     QFETCH(QByteArray, result);
 
     const FileTextMatcher matcher(search);
-    QCOMPARE(matcher.contains(bytes), count > 0);
+    QCOMPARE(matcher.contains(bytes), count != 0);
     int replaced = -1;
+    if (count < 0) { // found, but the replacement has no form in the file's encoding
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, matcher.replaced(bytes, replacement, u"file"_qs, replaced));
+        return;
+    }
     QCOMPARE(matcher.replaced(bytes, replacement, u"file"_qs, replaced), result);
     QCOMPARE(replaced, count);
 }

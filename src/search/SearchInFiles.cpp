@@ -303,6 +303,43 @@ std::optional<TextEncoding> declaredCodePage(const QByteArray &bytes)
     return declared;
 }
 
+// A file behind a UTF-16 mark (of even length, as the editor takes it) is
+// searched as UTF-8 and written back in its own byte order: matched byte for
+// byte, a search text would meet halves of its characters.
+enum class Utf16Order { None, Little, Big };
+
+Utf16Order utf16Order(const QByteArray &bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return Utf16Order::None;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16Order::Little;
+    return bytes.startsWith("\xFE\xFF") ? Utf16Order::Big : Utf16Order::None;
+}
+
+// Unpaired surrogates pass through in the editor's generalised UTF-8 form.
+QByteArray utf16ToUtf8(const QByteArray &bytes, Utf16Order order)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
+    QString text(bytes.size() / 2 - 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i, p += 2)
+        text[i] = QChar(order == Utf16Order::Little ? char16_t(p[0] | p[1] << 8) : char16_t(p[0] << 8 | p[1]));
+    return Utf8Check::fromString(text);
+}
+
+QByteArray utf8ToUtf16(const QByteArray &utf8, Utf16Order order)
+{
+    const QString text = Utf8Check::toString(utf8, true);
+    QByteArray out(order == Utf16Order::Little ? "\xFF\xFE" : "\xFE\xFF");
+    out.reserve(2 + 2 * text.size());
+    for (const QChar ch : text) {
+        const char low = char(ch.unicode() & 0xFF), high = char(ch.unicode() >> 8);
+        out.append(order == Utf16Order::Little ? low : high);
+        out.append(order == Utf16Order::Little ? high : low);
+    }
+    return out;
+}
+
 constexpr TextEncoding kDeclarablePages[] = {TextEncoding::Koi8R, TextEncoding::Cp866, TextEncoding::Iso88595,
                                              TextEncoding::MacCyrillic};
 
@@ -430,6 +467,8 @@ const FileTextMatcher::Needle *FileTextMatcher::declaredNeedle(const QByteArray 
 // byte: there the search text is tried in UTF-8 first, then in Windows-1251.
 bool FileTextMatcher::contains(const QByteArray &bytes) const
 {
+    if (const Utf16Order order = utf16Order(bytes); order != Utf16Order::None)
+        return m_utf8->find(utf16ToUtf8(bytes, order), 0).has_value();
     TextEncoding page {};
     if (const Needle *declared = declaredNeedle(bytes, &page))
         return declared->find(bytes, 0).has_value();
@@ -442,6 +481,25 @@ QByteArray FileTextMatcher::replaced(const QByteArray &bytes, const QString &rep
                                      int &count) const
 {
     count = 0;
+    const auto replaceAll = [&count](const QByteArray &bytes, const Needle &needle, auto match,
+                                     const QByteArray &newBytes) {
+        QByteArray result;
+        result.reserve(bytes.size());
+        qsizetype copied = 0;
+        for (; match; match = needle.find(bytes, match->second)) {
+            result.append(bytes.constData() + copied, match->first - copied);
+            result.append(newBytes);
+            copied = match->second;
+            ++count;
+        }
+        result.append(bytes.constData() + copied, bytes.size() - copied);
+        return result;
+    };
+    if (const Utf16Order order = utf16Order(bytes); order != Utf16Order::None) {
+        const QByteArray utf8 = utf16ToUtf8(bytes, order);
+        const auto match = m_utf8->find(utf8, 0);
+        return match ? utf8ToUtf16(replaceAll(utf8, *m_utf8, match, replacement.toUtf8()), order) : QByteArray();
+    }
     TextEncoding encoding {};
     const Needle *needle = declaredNeedle(bytes, &encoding);
     std::optional<std::pair<qsizetype, qsizetype>> match;
@@ -465,17 +523,7 @@ QByteArray FileTextMatcher::replaced(const QByteArray &bytes, const QString &rep
     if (!lossless)
         throw FileAccessError(path, QStringLiteral("The replacement text cannot be written in %1")
                                         .arg(encodingName(encoding)));
-    QByteArray result;
-    result.reserve(bytes.size());
-    qsizetype copied = 0;
-    for (; match; match = needle->find(bytes, match->second)) {
-        result.append(bytes.constData() + copied, match->first - copied);
-        result.append(newBytes);
-        copied = match->second;
-        ++count;
-    }
-    result.append(bytes.constData() + copied, bytes.size() - copied);
-    return result;
+    return replaceAll(bytes, *needle, match, newBytes);
 }
 
 // ---- running over the file list -------------------------------------------

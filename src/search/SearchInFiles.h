@@ -68,7 +68,9 @@ struct FileReplaceResult
 FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText,
                                      const QString &replacement, const FileProgress &progress = {});
 
-// How the texts meet a file's bytes. An HTML or XML document that declares
+// How the texts meet a file's bytes. A file behind a UTF-16 mark is matched
+// in its characters and written back as UTF-16 in its own byte order. An
+// HTML or XML document that declares
 // KOI8-R, DOS-866, ISO 8859-5 or Mac Cyrillic and is not UTF-8 is matched
 // and written in that code page. Otherwise the file is UTF-8 when its bytes
 // say so and Windows-1251 otherwise; the texts are matched in that encoding, except

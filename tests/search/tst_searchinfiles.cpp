@@ -216,6 +216,17 @@ void SearchInFilesTest::matcher_data()
                                                        << u"кот"_qs << 1 << page("iso-8859-5", "кот", "ISO-8859-5");
     QTest::newRow("declared Mac Cyrillic, letter it lacks") << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC")
                                                            << u"☃"_qs << -1 << QByteArray();
+    // UTF-16 behind a mark: "A" is also the low byte of "с" (U+0441).
+    const auto wide = [](const char *text, const char *as, const char *mark) {
+        return QByteArray(mark) + CodecFixtures::fromUtf8(QString::fromUtf8(text), as);
+    };
+    QTest::newRow("UTF-16 LE") << u"A"_qs << wide("сказал: A\r\n", "UTF-16LE", "\xFF\xFE") << u"Бб"_qs << 1
+                               << wide("сказал: Бб\r\n", "UTF-16LE", "\xFF\xFE");
+    QTest::newRow("UTF-16 BE, two lines") << u"a\r\nб"_qs << wide("a\nбa\nв", "UTF-16BE", "\xFE\xFF") << u"ж"_qs
+                                          << 1 << wide("жa\nв", "UTF-16BE", "\xFE\xFF");
+    QTest::newRow("UTF-16 LE, unpaired surrogate kept") << u"b"_qs << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)
+                                                        << u"cd"_qs << 1
+                                                        << QByteArray("\xFF\xFE" "a\0\x00\xD8" "c\0d\0", 10);
     QTest::newRow("declared KOI8-R but UTF-8") << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1
                                                << page("koi8-r", "ЁЖ", "UTF-8");
 }

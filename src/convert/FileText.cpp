@@ -182,6 +182,7 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
 
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     const qsizetype units = bytes.size() / 2;
+    if (units == 0) return {}; // an empty view may have no data pointer to convert from
     QString text(units, Qt::Uninitialized);
     if (bigEndian) qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     else qFromLittleEndian<char16_t>(bytes.data(), units, text.data());

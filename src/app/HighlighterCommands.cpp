@@ -1,6 +1,7 @@
 // The highlighter commands and the "Highlighting" drop-down menu.
 #include "HighlighterCommands.h"
 
+#include "CommandRules.h"
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
@@ -94,6 +95,6 @@ void registerHighlighterCommands(Tmainfrm &main) {
     main.defineMenu({kMenuName, QObject::tr("Highlighting"), menuItems()});
     actions.add({.name = QStringLiteral("actHigh"), .caption = QObject::tr("Highlighting"),
                  .hint = QObject::tr("Highlighting"), .category = kCategory,
-                 .update = [&main](QAction &a) { a.setEnabled(!main.documents().isEmpty()); },
+                 .update = CommandRules::documentOpen(main),
                  .icon = QStringLiteral(":/icons/actHigh.svg"), .dropDown = {kMenuName}});
 }

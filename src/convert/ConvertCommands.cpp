@@ -10,6 +10,7 @@
 #include "TransferCoders.h"
 #include "TransformFrame.h"
 #include "Translit.h"
+#include "app/CommandRules.h"
 #include "app/Tmainfrm.h"
 
 #include <QFile>
@@ -48,7 +49,7 @@ QAction *addSelectionCommand(Tmainfrm &main, const Command &c, const QString &ca
                          TransformFrame::TransformSelection(main, conversion);
                      }};
     if (rule == Rule::Selection)
-        spec.update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); };
+        spec.update = CommandRules::withSelection(main);
     QAction *action = main.actions().add(spec);
     if (plainItem) action->setProperty("plainMenuItem", true);
     return action;
@@ -92,7 +93,7 @@ void registerCaseMenu(Tmainfrm &main, ConvertCommands &module) {
     // Both the face and the arrow of the tool button open the menu.
     main.actions().add({.name = QStringLiteral("actCase"), .caption = QObject::tr("Case"),
                         .hint = QObject::tr("Case"), .category = category,
-                        .update = [&main](QAction &a) { TransformFrame::updateDocumentRule(main, a); },
+                        .update = CommandRules::documentOpen(main),
                         .icon = QStringLiteral(":/icons/actCase.svg"),
                         .dropDown = {kCaseMenu, QStringLiteral("btnCase")}});
 }
@@ -134,7 +135,7 @@ void registerFormatCommands(Tmainfrm &main) {
     actions.add({.name = QStringLiteral("actChangeStr"), .caption = QObject::tr("Change String"),
                  .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
                  .execute = [&main] { changeString(main); },
-                 .update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); }});
+                 .update = CommandRules::withSelection(main)});
     const std::vector<Command> commands = {
         {"actNumUSA", "Num -> USA", checkedNumber(Numbers::Base::Decimal, Numbers::numToUsa)},
         {"actDelSpace1", "Delete Non-single Spaces", LineTools::deleteNonSingleSpaces},
@@ -223,7 +224,7 @@ void registerCodingCommands(Tmainfrm &main) {
     main.actions().add({.name = QStringLiteral("actAutoCod"), .caption = QObject::tr("Determine Automatically"),
                         .category = category,
                         .execute = [&main] { TransformFrame::TransformWholeText(main, repairCodeTable); },
-                        .update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); }});
+                        .update = CommandRules::withSelection(main)});
 
     main.contribute(QStringLiteral("mipCoding"), QStringLiteral("coding"),
                     {"actWinDos", "actWinKoi8R", "actWinISO", "actWinMac", "-", "actDosWin", "actKoi8RWin",

@@ -499,7 +499,7 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
     attachHighlighting(*this, doc);
     doc->setCaption(path);
     m_indicators->addDocument(doc);
-    applyExtensionHighlighter(doc, m_settings->readString(QStringLiteral("EDITOR"), QStringLiteral("Ext"), QStringLiteral(".txt")));
+    applyExtensionHighlighter(doc, newDocumentExtension(*this));
     applyEditorSettings(*this, doc);
     doc->showMaximized();
     m_mdi->setActiveSubWindow(doc);

@@ -2,8 +2,10 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 #include "app/Editor.h"
+#include "app/MainSettings.h"
 #include "app/TEditFrm.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestSettingsTable : public QObject {
@@ -63,6 +65,19 @@ private slots:
         f.main().close();
         const QByteArray written = MainWindowFixture::readFile(f.path("settings.ini"));
         QCOMPARE(written, after);
+    }
+
+    // The store finds keys without regard to case: two descriptions of one
+    // key would write it twice and read it with two defaults.
+    void everyKeyIsDescribedOnce() {
+        QSet<QString> seen;
+        const auto check = [&seen](const QString &section, const QString &key) {
+            const QString id = (section + '/' + key).toLower();
+            QVERIFY2(!seen.contains(id), qPrintable(id));
+            seen.insert(id);
+        };
+        for (const auto &k : mainSettingsTable()) check(k.section, k.key);
+        for (const auto &k : editorSettingsTable()) check(k.section, k.key);
     }
 };
 

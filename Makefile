@@ -2,7 +2,17 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer stop a
+# test at its first report, so any report fails the run. LeakSanitizer's
+# suppressions name third-party libraries only. The web engine frees some of
+# its own objects with a sized delete of another size (inside the library,
+# when a page closes), so that one check is off.
+SANITIZE_BUILD ?= $(BUILD)-asan
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:new_delete_type_mismatch=0 \
+	UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0
+
+.PHONY: deps build run test test-sanitize bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -17,10 +27,15 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON
 	cmake --build $(BUILD)-bench -j$(JOBS)
 	./bench/run-all.sh $(BUILD)-bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD)

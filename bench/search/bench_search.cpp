@@ -15,17 +15,24 @@ class FileDocument : public Search::TemplateDocument
 {
 public:
     explicit FileDocument(QString text) : m_text(std::move(text)) {}
-    QString text() const override { return m_text; }
+    const QString &textWithLf() override
+    {
+        m_lf = m_text;
+        m_lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return m_lf;
+    }
     qsizetype caretOffset() const override { return 0; }
+    bool hasSelection() const override { return false; }
     void select(qsizetype, qsizetype) override {}
     void replace(qsizetype start, qsizetype end, const QString &text) override
     {
-        m_text.replace(start, end - start, text);
+        m_text.replace(start, end - start, QString(text).replace(u'\n', QStringLiteral("\r\n")));
     }
     const QString &content() const { return m_text; }
 
 private:
     QString m_text;
+    QString m_lf;
 };
 
 int templateReplace(const QStringList &args)

@@ -5,10 +5,25 @@
 #include "convert/Utf8Check.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 bool endsName(QChar c) { return c.isSpace() || c.unicode() < 0x20; }
+
+// Appends one line to an entry's text; the text grows in place, so a long
+// entry costs time in proportion to its length.
+void appendLine(QString &text, QStringView line) {
+    if (text.isNull()) {
+        text = line.toString();
+        return;
+    }
+    text += QLatin1String("\r\n");
+    text += line;
+}
 
 void parseBracketForm(const QStringList &lines, QList<AutoCompleteList::Entry> &out) {
     for (const QString &line : lines) {
@@ -23,8 +38,7 @@ void parseBracketForm(const QStringList &lines, QList<AutoCompleteList::Entry> &
             e.description = rest;
             out << e;
         } else if (!out.isEmpty()) {
-            QString &text = out.last().text;
-            text = text.isNull() ? line : text + QStringLiteral("\r\n") + line;
+            appendLine(out.last().text, line);
         }
     }
 }
@@ -35,10 +49,39 @@ void parseEqualsForm(const QStringList &lines, QList<AutoCompleteList::Entry> &o
         if (!line.startsWith(QLatin1Char('='))) {
             out << AutoCompleteList::Entry{line.trimmed(), QString(), QString()};
         } else if (!out.isEmpty()) {
-            QString &text = out.last().text;
-            text = text.isNull() ? line.mid(1) : text + QStringLiteral("\r\n") + line.mid(1);
+            appendLine(out.last().text, QStringView(line).mid(1));
         }
     }
+}
+
+[[noreturn]] void refuse(const QString &path, const QString &why) {
+    throw std::runtime_error(QStringLiteral("The autocomplete list \"%1\" was not read: %2")
+                                 .arg(path, why).toStdString());
+}
+
+bool isRegular(const struct stat &st) { return S_ISREG(st.st_mode); }
+
+// The bytes of a regular file of bounded size. The type is checked before
+// the file is opened, so a FIFO is never opened and a device never read;
+// the open itself does not block should the name turn into a FIFO meanwhile.
+QByteArray readListFile(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) return {};
+    if (!isRegular(st)) refuse(path, QStringLiteral("it is not a regular file."));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    if (::fstat(fd, &st) != 0 || !isRegular(st)) refuse(path, QStringLiteral("it is not a regular file."));
+    const QString tooLarge = QStringLiteral("it is larger than %1 MiB.").arg(AutoCompleteList::kMaxFileBytes >> 20);
+    if (st.st_size > AutoCompleteList::kMaxFileBytes) refuse(path, tooLarge);
+    QByteArray bytes = f.read(AutoCompleteList::kMaxFileBytes + 1);
+    if (bytes.size() > AutoCompleteList::kMaxFileBytes) refuse(path, tooLarge);
+    return bytes;
 }
 
 } // namespace
@@ -59,9 +102,7 @@ AutoCompleteList AutoCompleteList::parse(const QString &content) {
 }
 
 AutoCompleteList AutoCompleteList::load(const QString &path) {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readListFile(path);
     return parse(Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes));
 }
 
@@ -97,4 +138,15 @@ int AutoCompleteList::tokenLength(const QString &line, int column) {
         --start;
     }
     return std::min<int>(column, int(line.size())) - start;
+}
+
+AutoCompleteList AutoCompleteCache::list(const QString &path) {
+    const FileStamp stamp = FileStamp::of(path);
+    if (m_valid && path == m_path && stamp == m_stamp) return m_list;
+    m_valid = false;
+    m_list = AutoCompleteList::load(path);
+    m_path = path;
+    m_stamp = stamp;
+    m_valid = true;
+    return m_list;
 }

@@ -2,6 +2,8 @@
 // before the caret when the user asks for completion.
 #pragma once
 
+#include "FileStamp.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,8 +18,11 @@ public:
     // Reads either form: "[name | description]" headers, or name lines
     // followed by "="-prefixed text lines.
     static AutoCompleteList parse(const QString &content);
-    // Loads a file (single-byte or UTF-8); a missing file gives an empty list.
+    // Loads a file (single-byte or UTF-8); a missing or unreadable file gives
+    // an empty list. Anything but a regular file (a FIFO, a device) and a file
+    // over kMaxFileBytes is refused with std::runtime_error, before it is read.
     static AutoCompleteList load(const QString &path);
+    static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
     const QList<Entry> &entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -36,4 +41,18 @@ public:
 
 private:
     QList<Entry> m_entries;
+};
+
+// The list of one file, read once and handed to every document window (the
+// entries are implicitly shared) until the path or the file itself changes.
+class AutoCompleteCache {
+public:
+    // As AutoCompleteList::load, which it calls only when needed.
+    AutoCompleteList list(const QString &path);
+
+private:
+    bool m_valid = false;
+    QString m_path;
+    FileStamp m_stamp;
+    AutoCompleteList m_list;
 };

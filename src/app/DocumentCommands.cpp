@@ -21,26 +21,36 @@ void closeWindows(Tmainfrm &main, const QList<TEditFrm *> &windows) {
     for (TEditFrm *w : windows) w->closeWithoutAsking();
 }
 
-// Dos, Unix, Mac: rewrite the breaks of the whole text and take that form
-// for the next save.
+// Dos, Unix, Mac: every line takes that form at the next save. The editor
+// holds every break as LF, so the lines stay as they are; as after a
+// replacement of the whole text, undo is emptied and the caret goes to 1,1.
 void convertLineBreaks(Tmainfrm &main, LineBreak form) {
     TEditFrm *doc = main.activeDocument();
     if (!doc) return;
-    QString text = doc->Edit->wholeText();
-    switch (form) {
-    case LineBreak::CrLf:
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        break;
-    case LineBreak::Lf: text.replace(QLatin1String("\r\n"), QLatin1String("\n")); break;
-    case LineBreak::Cr: text.replace(QLatin1String("\r\n"), QLatin1String("\r")); break;
-    }
-    doc->Edit->replaceWholeText(text);
-    Editor::FileFormat format = doc->Edit->fileFormat();
+    Editor &edit = *doc->Edit;
+    Editor::FileFormat format = edit.fileFormat();
+    const bool changes = format.lineBreak != form || edit.hasOwnLineBreaks();
+    const bool wasModified = edit.modified();
+    edit.clearOwnLineBreaks();
     format.lineBreak = form;
-    doc->Edit->setFileFormat(format);
+    edit.setFileFormat(format);
+    edit.clearUndo();
+    edit.setModifiedFlag(wasModified || changes); // the file no longer matches what a save writes
+    edit.setCaret(1, 1);
+}
+
+// Reopen with Encoding: the file read again as the user says, after asking
+// when that would throw away changes.
+void reopenWithEncoding(Tmainfrm &main, TextEncoding encoding) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc || doc->caption().isEmpty()) return;
+    if (doc->Edit->modified()
+        && main.showMessage(QObject::tr("\"%1\" has unsaved changes. Reopening it in %2 discards them. Reopen?")
+                                .arg(doc->fileName(), encodingName(encoding)),
+                            Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel)
+               != Dialogs::Ok)
+        return;
+    main.files().reopen(doc, encoding);
 }
 
 void saveAll(Tmainfrm &main) {
@@ -104,6 +114,20 @@ void registerDocumentCommands(Tmainfrm &main) {
                  .shortcut = QKeySequence(Qt::Key_F7),
                  .execute = [&main] { closeWindows(main, main.documents()); },
                  .update = CommandRules::documentOpen(main)});
+
+    const std::pair<const char *, TextEncoding> reopenAs[] = {
+        {"Cp1251", TextEncoding::Cp1251},      {"Koi8R", TextEncoding::Koi8R},
+        {"Dos866", TextEncoding::Cp866},       {"Iso88595", TextEncoding::Iso88595},
+        {"MacCyrillic", TextEncoding::MacCyrillic}, {"Utf8", TextEncoding::Utf8},
+        {"Utf16Le", TextEncoding::Utf16LeBom}, {"Utf16Be", TextEncoding::Utf16BeBom}};
+    for (auto [name, encoding] : reopenAs) {
+        actions.add({.name = QStringLiteral("actReopen") + QLatin1String(name), .caption = encodingName(encoding),
+                     .category = file, .execute = [&main, encoding] { reopenWithEncoding(main, encoding); },
+                     .update = [&main](QAction &a) {
+                         const TEditFrm *doc = main.activeDocument();
+                         a.setEnabled(doc && !doc->caption().isEmpty());
+                     }});
+    }
 
     const QString format = QStringLiteral("Format");
     const std::pair<const char *, LineBreak> forms[] = {

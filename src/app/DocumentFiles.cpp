@@ -2,6 +2,7 @@
 // (storage/FileWriter.h), so a failed save leaves the old file whole.
 #include "DocumentFiles.h"
 
+#include "DiskWatch.h"
 #include "DocTabs.h"
 #include "Editor.h"
 #include "TEditFrm.h"
@@ -140,6 +141,15 @@ void DocumentFiles::load(const QString &path, bool unicode) {
     doc->setCaption(path);
     doc->Edit->loadFileBytes(bytes.view(), unicode, [&bytes](qsizetype used) { bytes.release(used); });
     showLoaded(doc, path);
+    m_main.diskWatch().remember(doc, path);
+}
+
+void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
+    FileBytes bytes;
+    readBytes(doc->caption(), bytes);
+    doc->Edit->loadFileBytes(bytes.view(), chosenEncoding(encoding, bytes.view()),
+                             [&bytes](qsizetype used) { bytes.release(used); });
+    doc->Edit->setModifiedFlag(false); // the text is the file's again
 }
 
 void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
@@ -148,7 +158,7 @@ void DocumentFiles::LoadFileUnicode(const QString &path) { load(path, true); }
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
     if (unicode) format.encoding = TextEncoding::Utf16Le;
-    else if (format.encoding == TextEncoding::Utf16Le) format.encoding = TextEncoding::Cp1251;
+    else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
     try {
         doc->Edit->writeToFile(path, format, &fellBack);
@@ -158,9 +168,10 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
         throw FileError(e.what());
     }
     if (fellBack) {
+        const QString page = encodingName(format.encoding);
         format.encoding = TextEncoding::Utf8;
-        m_main.showMessage(QObject::tr("\"%1\" holds characters that the Windows-1251 code page lacks, "
-                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName()),
+        m_main.showMessage(QObject::tr("\"%1\" holds characters that the %2 code page lacks, "
+                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName(), page),
                            Dialogs::Icon::Information);
     }
     doc->Edit->setFileFormat(format);
@@ -185,6 +196,7 @@ void DocumentFiles::save(const QString &path, bool unicode) {
     m_history.AddToHistory(path); // rebuilds the History menu as well
     m_main.setStatusPanel(2, QFileInfo(path).fileName());
     doc->Edit->setModifiedFlag(false);
+    m_main.diskWatch().remember(doc, path);
 }
 
 void DocumentFiles::saveFile(const QString &path) {
@@ -209,6 +221,7 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
 bool DocumentFiles::saveDocument(TEditFrm *doc) {
     if (doc->caption().isEmpty()) return saveAs(doc);
     m_main.documentArea()->setActiveSubWindow(doc);
+    if (!m_main.diskWatch().confirmSave(doc, doc->caption())) return false;
     saveFile(doc->caption());
     return true;
 }

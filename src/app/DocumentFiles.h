@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "History.h"
+#include "convert/EncodingGuess.h"
 
 #include <QString>
 #include <stdexcept>
@@ -30,6 +31,9 @@ public:
     void SaveFileUnicode(const QString &path);
     // Saves by the UseUnicode setting.
     void saveFile(const QString &path);
+    // Reads the document's file again in `encoding` (no repair); the next
+    // save writes that encoding. Throws FileError when it cannot be read.
+    void reopen(TEditFrm *doc, TextEncoding encoding);
 
     // "Save" of one window: Save As for an untitled document. False when
     // the save was cancelled.

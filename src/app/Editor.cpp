@@ -31,6 +31,9 @@ QString normaliseBreaks(QString text) {
 
 constexpr int kBookmarkMargin = 1;
 constexpr int kLineNumberMargin = 0;
+// Invisible markers of a line's own break: this number plus the LineBreak.
+constexpr int kBreakMarker = 20;
+constexpr unsigned long kBreakMarkerMask = 7UL << kBreakMarker;
 
 } // namespace
 
@@ -49,6 +52,8 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     setMarginSensitivity(kBookmarkMargin, false);
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginMarkerMask(kBookmarkMargin, 0x3FF);
+    for (int form = 0; form < 3; ++form)
+        SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kBreakMarker + form), static_cast<long>(SC_MARK_EMPTY));
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_undoLocks > 0) m_changedWhileLocked = true;
@@ -82,6 +87,7 @@ public:
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
         m_editor.SendScintilla(SCI_CLEARALL);
+        m_editor.clearOwnLineBreaks();
     }
     ~BulkLoad() {
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
@@ -109,6 +115,11 @@ void Editor::setRawUtf8(const QByteArray &utf8) {
 }
 
 void Editor::loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed) {
+    loadFileBytes(bytes, decisionFor(bytes, useUnicode), consumed);
+}
+
+void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decision,
+                           const std::function<void(qsizetype)> &consumed) {
     // Fills the editor as the decoder produces the text: the gap buffer is
     // sized once up front, so it never regrows (a regrowth copies it all).
     class Sink final : public Utf8Sink {
@@ -136,8 +147,10 @@ void Editor::loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::fun
     {
         BulkLoad load(*this, bytes.size());
         Sink sink(*this, load, consumed);
-        const FileText file = decodeFileToUtf8(bytes, useUnicode, sink);
-        m_format = FileFormat{file.encoding, file.lineBreak, file.endsWithBreak};
+        const FileText file = decodeFileToUtf8(bytes, decision, sink);
+        m_format = FileFormat{file.encoding, file.lineBreak, file.endsWithBreak, file.decision};
+        for (const LineBreakAt &own : file.otherBreaks)
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(own.line), static_cast<long>(kBreakMarker + int(own.form)));
     }
     resetAfterLoad(wasModified);
 }
@@ -147,7 +160,27 @@ bool Editor::writeText(QIODevice &out, const FileFormat &format, bool *fellBackT
     const auto *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return encodeUtf8Text(QByteArrayView(ptr, len), format.encoding, format.lineBreak, format.endsWithBreak,
                           [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); },
-                          fellBackToUtf8);
+                          fellBackToUtf8, ownLineBreaks());
+}
+
+QList<LineBreakAt> Editor::ownLineBreaks() const {
+    QList<LineBreakAt> breaks;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, kBreakMarkerMask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), kBreakMarkerMask)) {
+        // Joined lines may carry two markers: the first form wins.
+        const unsigned long markers = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) & kBreakMarkerMask;
+        int form = 0;
+        while (!(markers & (1UL << (kBreakMarker + form)))) ++form;
+        breaks.append({line, LineBreak(form)});
+    }
+    return breaks;
+}
+
+bool Editor::hasOwnLineBreaks() const { return SendScintilla(SCI_MARKERNEXT, 0UL, kBreakMarkerMask) >= 0; }
+
+void Editor::clearOwnLineBreaks() {
+    for (int form = 0; form < 3; ++form)
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(kBreakMarker + form));
 }
 
 void Editor::resetAfterLoad(bool wasModified) {
@@ -222,7 +255,8 @@ void Editor::addLine(const QString &text) {
 }
 
 FileText Editor::fileText() const {
-    return FileText{textWithLf(), m_format.encoding, m_format.lineBreak, m_format.endsWithBreak};
+    return FileText{textWithLf(), m_format.encoding, m_format.lineBreak, m_format.endsWithBreak, ownLineBreaks(),
+                    m_format.read};
 }
 
 void Editor::readLinesFromFile(const QString &path) {
@@ -230,11 +264,16 @@ void Editor::readLinesFromFile(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
                                      .arg(path, f.errorString()).toStdString());
-    FileText file = decodeFile(f.readAll(), false);
+    const bool wasModified = modified();
+    loadFileBytes(f.readAll(), false);
     // A break at the very end stands for an empty last line here.
-    if (file.endsWithBreak) file.text += QLatin1Char('\n');
-    m_format = FileFormat{file.encoding, file.lineBreak, false};
-    loadText(std::move(file.text));
+    if (m_format.endsWithBreak) {
+        m_format.endsWithBreak = false;
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_APPENDTEXT, 1UL, "\n");
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        resetAfterLoad(wasModified);
+    }
 }
 
 bool Editor::writeLinesToFile(const QString &path) const {

@@ -44,12 +44,15 @@ public:
     void setLineAt(int index, const QString &text);
     void addLine(const QString &text);
 
-    // How the document's file is written: encoding, break form and whether
-    // it ends with a break, as read (a new document: LF, no final break).
+    // How the document's file is written: encoding, main break form and
+    // whether it ends with a break, as read (a new document: LF, no final
+    // break), and how the file was read. Lines whose own break differs from
+    // the main form carry a line-break marker and keep that break on saving.
     struct FileFormat {
         TextEncoding encoding = TextEncoding::Cp1251;
         LineBreak lineBreak = LineBreak::Lf;
         bool endsWithBreak = false;
+        EncodingDecision read; // what the status bar tells about the opening
     };
     const FileFormat &fileFormat() const { return m_format; }
     void setFileFormat(const FileFormat &f) { m_format = f; }
@@ -61,14 +64,22 @@ public:
     // bytes are no longer needed, so the caller may free them early.
     void loadFileBytes(QByteArrayView bytes, bool useUnicode,
                        const std::function<void(qsizetype)> &consumed = {});
+    // The same, read as `decision` says (Reopen with Encoding).
+    void loadFileBytes(QByteArrayView bytes, const EncodingDecision &decision,
+                       const std::function<void(qsizetype)> &consumed = {});
     // Writes the text in `format` to `out` as encodeFile would write it,
-    // piece by piece without a whole copy. False when writing failed;
-    // `fellBackToUtf8` as for encodeFile.
+    // piece by piece without a whole copy, each marked line with its own
+    // break. False when writing failed; `fellBackToUtf8` as for encodeFile.
     bool writeText(QIODevice &out, const FileFormat &format, bool *fellBackToUtf8 = nullptr) const;
+    // Lines whose break is not the main form, from their markers.
+    QList<LineBreakAt> ownLineBreaks() const;
+    bool hasOwnLineBreaks() const;
+    // Every line takes the main form (the Dos, Unix and Mac commands).
+    void clearOwnLineBreaks();
 
-    // Lines from a file: single-byte text (UTF-8 when the bytes are UTF-8),
-    // split at CR LF, CR or LF; a break at the very end gives an empty last
-    // line. The file's format is remembered for writing.
+    // Lines from a file, read as an opened file is, split at CR LF, CR or
+    // LF; a break at the very end gives an empty last line. The file's
+    // format and each line's break are remembered for writing.
     void readLinesFromFile(const QString &path);
     // The lines in the remembered format; throws when the file cannot be
     // written. Returns false when the text needed UTF-8 instead of the

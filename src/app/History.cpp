@@ -17,18 +17,23 @@ History::History(Tmainfrm &main) : m_main(main) {
     main.actions().add({.name = QStringLiteral("actClearH"), .caption = QObject::tr("Clear History"),
                         .category = QStringLiteral("File"), .execute = [this] { clear(); }});
     m_menu->addAction(main.actions().action(QStringLiteral("actClearH")));
+    QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] {
+        m_main.guard().run([this] { fillStaleMenu(); });
+    });
 }
 
 QString History::fileName() const { return m_main.programFile(QStringLiteral("History.ini")); }
 
 QStringList History::entries() const {
-    const SettingsStore ini(fileName());
+    // The section is read in one pass: the history may hold 65535 entries.
+    const QHash<QString, QString> values = SettingsStore(fileName()).readSection(HISTORY);
+    qint64 count = 0;
+    if (!parseSettingsInteger(values.value(QStringLiteral("count")), &count)) count = 0;
     // A huge "Count" reads no further than the entries that can be shown.
-    const qint64 count = std::min<qint64>(ini.readInteger(HISTORY, QStringLiteral("Count"), 0),
-                                          qint64(m_main.run().Maxf) + 1);
+    count = std::min<qint64>(count, qint64(m_main.run().Maxf) + 1);
     QStringList list;
-    for (qint64 i = 1; i <= count; ++i)
-        list << ini.readString(HISTORY, QStringLiteral("File%1").arg(i), QString());
+    list.reserve(std::max<qint64>(count, 0));
+    for (qint64 i = 1; i <= count; ++i) list << values.value(QStringLiteral("file%1").arg(i));
     return list;
 }
 
@@ -67,16 +72,23 @@ void History::AddToHistory(const QString &path) {
 }
 
 void History::RebuildHistoryMenu() {
+    const QStringList list = entries();
+    const int shown = std::min<int>(list.size(), m_main.run().Maxf);
+    // Each item added to or taken from a menu costs the toolkit a pass over
+    // the menu's items: a long history fills the menu when it is opened, so
+    // that start-up and every load and save stay quick.
+    m_menuStale = shown > kItemsBuiltAtOnce;
+    fillMenu(m_menuStale ? QStringList() : list.mid(0, shown));
+}
+
+void History::fillMenu(const QStringList &shown) {
     const auto items = m_menu->actions();
     for (int i = 1; i < items.size(); ++i) {
         m_menu->removeAction(items[i]);
         if (items[i]->parent() == m_menu) delete items[i];
     }
-    const QStringList list = entries();
-    const int shown = std::min<int>(list.size(), m_main.run().Maxf);
     bool any = false;
-    for (int i = 0; i < shown; ++i) {
-        const QString path = list[i];
+    for (const QString &path : shown) {
         if (path.isEmpty()) continue;
         if (!any) m_menu->addSeparator();
         any = true;
@@ -87,6 +99,13 @@ void History::RebuildHistoryMenu() {
             m_main.guard().run([&] { open(path); });
         });
     }
+}
+
+void History::fillStaleMenu() {
+    if (!m_menuStale) return;
+    m_menuStale = false;
+    const QStringList list = entries();
+    fillMenu(list.mid(0, std::min<int>(list.size(), m_main.run().Maxf)));
 }
 
 void History::open(const QString &path) {

@@ -18,11 +18,17 @@ public:
     QStringList entries() const; // as stored, at most Maxf
 
     QMenu *menu() const { return m_menu; }
+    // Histories longer than this fill their menu when it is about to show.
+    static constexpr int kItemsBuiltAtOnce = 1000;
 
 private:
     Tmainfrm &m_main;
     QMenu *m_menu;
     bool m_failureTold = false;
+    bool m_menuStale = false; // the menu waits for its next showing to be filled
+
+    void fillMenu(const QStringList &shown);
+    void fillStaleMenu();
 
     QString fileName() const;
     void addEntry(SettingsStore &ini, const QString &path);

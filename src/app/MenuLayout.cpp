@@ -5,7 +5,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
     static const std::vector<MenuSpec> menus = {
         {"mipFile", "&File",
          {"actNew", "actNewCB", "actOpen", "@miHistory", "@mipFavourites", "-", "actSave", "actSaveAs",
-          "actSaveAll", "-", ">mipExport", "actPageSetup", "actPrintPreview", "actPrint", "-",
+          "actSaveAll", ">miReopenWithEncoding", "-", ">mipExport", "actPageSetup", "actPrintPreview", "actPrint", "-",
           ">miSetBookmark", ">miGoToBookmark", "-", "actExit"}},
         {"mipEdit", "&Edit",
          {"actUndo", "actRedo", "actClearUndo", "actLockUndo", "actUnlockUndo", "-", "actCopy",
@@ -31,6 +31,9 @@ const std::vector<MenuSpec> &menuBarLayout() {
 const std::vector<MenuSpec> &subMenuLayout() {
     static const std::vector<MenuSpec> menus = {
         {"miWordWrapMode", "Word Wrap Mode", {"actDos", "actUnix", "actMac"}},
+        {"miReopenWithEncoding", "Reopen with Encoding",
+         {"actReopenCp1251", "actReopenKoi8R", "actReopenDos866", "actReopenIso88595", "actReopenMacCyrillic",
+          "actReopenUtf8", "actReopenUtf16Le", "actReopenUtf16Be"}},
         {"miSelection", "Selection", {"actSelNormal", "actSelLine", "actSelCol"}},
         {"miSetBookmark", "Set Bookmark",
          {"SetBookmark0", "SetBookmark1", "SetBookmark2", "SetBookmark3", "SetBookmark4",

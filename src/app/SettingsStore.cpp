@@ -102,6 +102,19 @@ QStringList SettingsStore::keys(const QString &section) const {
     return out;
 }
 
+QHash<QString, QString> SettingsStore::readSection(const QString &section) const {
+    QHash<QString, QString> out;
+    const int s = findSection(section);
+    if (s < 0) return out;
+    QString k, v;
+    for (int i = s + 1, end = sectionEnd(s); i < end; ++i) {
+        if (!splitEntry(m_lines[i], &k, &v)) continue;
+        k = k.toLower();
+        if (!out.contains(k)) out.insert(k, v);
+    }
+    return out;
+}
+
 QString SettingsStore::readString(const QString &section, const QString &key, const QString &def) const {
     const int i = findKey(findSection(section), key);
     if (i < 0) return def;

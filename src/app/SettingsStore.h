@@ -6,6 +6,7 @@
 #include "ColorValue.h"
 #include "FontValue.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,6 +34,10 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
     void writeColor(const QString &section, const QString &key, ColorValue value);
     void writeFont(const QString &section, const QString &key, const FontValue &value);
+
+    // Every key of the section (its first occurrence, folded to lower case)
+    // with its value, in one pass: for sections of many keys.
+    QHash<QString, QString> readSection(const QString &section) const;
 
     bool hasKey(const QString &section, const QString &key) const;
     QStringList keys(const QString &section) const;

@@ -42,7 +42,8 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     setWindowIcon(main.windowIcon());
 
     Edit->setModifiedFlag(false);
-    Edit->setAutoCompleteList(AutoCompleteList::load(main.run().ACFile));
+    // A list that cannot be read is logged; the window starts without one.
+    main.guard().run([&] { Edit->setAutoCompleteList(main.autoCompleteLists().list(main.run().ACFile)); });
     Edit->setCommandShortcutTest([this](const QKeySequence &seq) { return m_main.isCommandShortcut(seq); });
     // The caret panel follows every move of the caret, whatever moved it.
     connect(Edit, &Editor::mousePressedOrReleased, this, &TEditFrm::writeCaretPanel);

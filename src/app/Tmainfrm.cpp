@@ -2,6 +2,7 @@
 #include "Tmainfrm.h"
 
 #include "CommandModules.h"
+#include "DiskWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
 #include "DocumentIndicators.h"
@@ -29,9 +30,21 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace {
+
+// Names on the command line are relative to the working directory at
+// start-up; the caption and the history keep them whole.
+QStringList absolutePaths(QStringList arguments) {
+    for (QString &a : arguments)
+        if (!a.isEmpty()) a = QFileInfo(a).absoluteFilePath();
+    return arguments;
+}
+
+} // namespace
+
 Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
                    std::unique_ptr<Dialogs> dialogs)
-    : m_programDir(QDir(programDir).absolutePath()), m_arguments(arguments),
+    : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_dialogs(std::move(dialogs)), m_guard(m_programDir + QStringLiteral("/errors.log")),
       m_terminate([] { QCoreApplication::quit(); }) {
     setObjectName(QStringLiteral("mainfrm"));
@@ -43,6 +56,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
     m_highlighters = createHighlighters(*this);
     m_files = std::make_unique<DocumentFiles>(*this);
     buildFrame();
+    m_diskWatch = new DiskWatch(*this);
     resize(704, 420);
     move(195, 127);
     registerOwnCommands();
@@ -161,16 +175,11 @@ QString Tmainfrm::formatPanel() const { return m_formatPanel->text(); }
 
 namespace {
 
-QString describeFormat(const Editor::FileFormat &f) {
-    QString encoding;
-    switch (f.encoding) {
-    case TextEncoding::Cp1251: encoding = QStringLiteral("Windows-1251"); break;
-    case TextEncoding::Utf8: encoding = QStringLiteral("UTF-8"); break;
-    case TextEncoding::Utf8Bom: encoding = QStringLiteral("UTF-8 BOM"); break;
-    case TextEncoding::Utf16Le: encoding = QStringLiteral("UTF-16LE"); break;
-    }
+// What the opening did (or the encoding a save switched to) and the breaks.
+QString describeFormat(const Editor::FileFormat &f, bool ownBreaks) {
+    const QString encoding = f.encoding == f.read.encoding ? describeDecision(f.read) : encodingName(f.encoding);
     const char *breaks = f.lineBreak == LineBreak::CrLf ? "CR LF" : f.lineBreak == LineBreak::Lf ? "LF" : "CR";
-    return encoding + QStringLiteral("  ") + QLatin1String(breaks);
+    return encoding + QStringLiteral("  ") + QLatin1String(breaks) + (ownBreaks ? QStringLiteral(", mixed") : QString());
 }
 
 } // namespace
@@ -527,5 +536,13 @@ void Tmainfrm::statusTimerTick() {
     m_panels2[0]->setText(locks && locks->caps ? QStringLiteral("CAPS") : QString());
     m_panels2[1]->setText(locks && locks->scroll ? QStringLiteral("SCROLL") : QString());
     m_panels2[2]->setText(locks && locks->num ? QStringLiteral("NUM") : QString());
-    m_formatPanel->setText(describeFormat(doc->Edit->fileFormat()));
+    m_formatPanel->setText(describeFormat(doc->Edit->fileFormat(), doc->Edit->hasOwnLineBreaks()));
+    // The panel tells what the opening did; for files it could not read as
+    // text it says why nothing was changed.
+    const EncodingDecision &read = doc->Edit->fileFormat().read;
+    m_formatPanel->setToolTip(
+        read.binary ? tr("The file looks binary: its bytes are kept as they are and saved back unchanged.")
+        : read.invalidUtf8
+            ? tr("The file holds bytes that are not valid UTF-8: they are kept as they are and saved back unchanged.")
+            : tr("Encoding and line breaks the document is saved with"));
 }

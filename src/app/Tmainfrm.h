@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ActionList.h"
+#include "AutoCompleteList.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "MenuLayout.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class DiskWatch;
 class DocTabs;
 class DocumentIndicators;
 class DocumentFiles;
@@ -120,6 +122,9 @@ public:
     // The same with the highlighter of an extension, possibly none.
     void applyExtensionHighlighter(TEditFrm *doc, const QString &ext);
     DocumentFiles &files() { return *m_files; }
+    DiskWatch &diskWatch() { return *m_diskWatch; }
+    // The autocomplete list every new document window starts with.
+    AutoCompleteCache &autoCompleteLists() { return m_autoCompleteLists; }
 
     // Expected conditions, reported with the application title.
     int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information,
@@ -146,6 +151,8 @@ private:
     ActionList *m_actions = nullptr;
     HighlighterRegistry *m_highlighters = nullptr;
     std::unique_ptr<DocumentFiles> m_files;
+    DiskWatch *m_diskWatch = nullptr;
+    AutoCompleteCache m_autoCompleteLists;
     std::function<void()> m_terminate;
     bool m_shown = false;
     bool m_exiting = false; // "Exit" has asked its question and is ending the run

@@ -1,7 +1,9 @@
-// Decoding and encoding of document files in a few linear passes each.
+// Decoding and encoding of document files in a few linear passes each. The
+// whole-text functions run the piecewise ones, so the two always agree.
 #include "FileText.h"
 
 #include "CodeChanger.h"
+#include "CodePages.h"
 #include "Cp1251.h"
 #include "Utf8Check.h"
 
@@ -10,203 +12,59 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
-#include <type_traits>
-#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-QString fromUtf16Le(const QByteArray &bytes) {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(bytes.constData(), units, text.data());
-    return text;
-}
-
-QByteArray toUtf16Le(const QString &text) {
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data());
-    return bytes;
-}
-
-// Text read from UTF-16 gets the repair when it can take a round trip through
-// Windows-1251 bytes; anything else is already real Unicode.
-QString repairedUnicode(QString text) {
-    bool lossless = false;
-    const QByteArray bytes = Cp1251::encode(text, &lossless);
-    if (!lossless || DetectCodeTable(bytes) == 0) return text;
-    return Cp1251::decode(RepairCodeTable(bytes));
-}
-
-struct BreakCounts {
-    qsizetype crLf = 0, cr = 0, lf = 0;
-};
-
-// Turns every CR LF and lone CR into LF in place and counts each form.
-BreakCounts unifyBreaks(QString &text) {
-    BreakCounts counts;
-    if (!text.contains(u'\r')) {
-        counts.lf = text.count(u'\n');
-        return counts;
-    }
-    QChar *const begin = text.data();
-    const QChar *src = begin;
-    const QChar *const end = begin + text.size();
-    QChar *dst = begin;
-    while (src < end) {
-        const QChar c = *src++;
-        if (c == u'\r') {
-            if (src < end && *src == u'\n') {
-                ++src;
-                ++counts.crLf;
-            } else {
-                ++counts.cr;
-            }
-            *dst++ = u'\n';
-        } else {
-            counts.lf += c == u'\n';
-            *dst++ = c;
-        }
-    }
-    text.truncate(dst - begin);
-    return counts;
-}
-
-// Windows-1251 bytes, first repaired through `repair` when there is one, to
-// text with every CR LF and lone CR turned into LF, in one pass.
-QString decodeSingleByte(const QByteArray &bytes, const std::array<unsigned char, 256> *repair,
-                         BreakCounts &counts) {
-    std::array<char16_t, 256> table;
-    for (int b = 0; b < 256; ++b) table[b] = Cp1251::toUnicode(repair ? (*repair)[b] : b).unicode();
-
-    QString text(bytes.size(), Qt::Uninitialized);
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *const end = src + bytes.size();
-    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *dst = begin;
-    while (src < end) {
-        const unsigned char b = *src++;
-        if (b == '\r') {
-            if (src < end && *src == '\n') {
-                ++src;
-                ++counts.crLf;
-            } else {
-                ++counts.cr;
-            }
-            *dst++ = u'\n';
-        } else {
-            counts.lf += b == '\n';
-            *dst++ = table[b];
-        }
-    }
-    text.truncate(dst - begin);
-    return text;
-}
-
-LineBreak breakForm(const BreakCounts &counts, TextEncoding encoding) {
-    const bool crLf = counts.crLf > 0, cr = counts.cr > 0, lf = counts.lf > 0;
-    if (cr && !crLf && !lf) return LineBreak::Cr;
-    if (lf && !crLf && !cr) return LineBreak::Lf;
-    if (!crLf && !cr && !lf)
-        return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom ? LineBreak::Lf
-                                                                                   : LineBreak::CrLf;
-    return LineBreak::CrLf;
-}
-
-// The body with each LF written in the break form and the final break added.
-// Works on QString and on byte strings of single-byte or UTF-8 text, where an
-// LF byte is always a line break.
-template <typename Str>
-Str withBreaks(Str body, LineBreak form, bool endsWithBreak) {
-    using Char = std::remove_cv_t<std::remove_pointer_t<decltype(body.constData())>>;
-    if (endsWithBreak) body.append(Char(u'\n'));
-    if (form == LineBreak::Lf) return body;
-    if (form == LineBreak::Cr) return body.replace(Char(u'\n'), Char(u'\r'));
-
-    const qsizetype breaks = body.count(Char(u'\n'));
-    if (breaks == 0) return body;
-    Str out(body.size() + breaks, Qt::Uninitialized);
-    Char *dst = out.data();
-    for (const Char c : std::as_const(body)) {
-        if (c == Char(u'\n')) *dst++ = Char(u'\r');
-        *dst++ = c;
-    }
-    return out;
-}
-
-// Byte of every character below U+3000, which holds all of Windows-1251; -1
-// for characters it lacks.
-const std::array<short, 0x3000> &windowsBytes() {
-    static const std::array<short, 0x3000> table = [] {
-        std::array<short, 0x3000> t;
-        t.fill(-1);
-        for (int b = 0; b < 256; ++b) t[Cp1251::toUnicode(b).unicode()] = short(b);
-        return t;
-    }();
-    return table;
-}
-
-// The Windows-1251 bytes of the text with its breaks in `form`, in one pass;
-// nothing when a character has no byte.
-std::optional<QByteArray> encodeSingleByte(const QString &text, LineBreak form, bool endsWithBreak) {
-    const qsizetype breaks = text.count(u'\n') + (endsWithBreak ? 1 : 0);
-    QByteArray out(text.size() + (endsWithBreak ? 1 : 0) + (form == LineBreak::CrLf ? breaks : 0),
-                   Qt::Uninitialized);
-    const auto &table = windowsBytes();
-    char *dst = out.data();
-    auto putBreak = [&] {
-        if (form != LineBreak::Lf) *dst++ = '\r';
-        if (form != LineBreak::Cr) *dst++ = '\n';
-    };
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == u'\n') {
-            putBreak();
-            continue;
-        }
-        const short b = u < table.size() ? table[u] : -1;
-        if (b < 0) return std::nullopt;
-        *dst++ = char(b);
-    }
-    if (endsWithBreak) putBreak();
-    return out;
-}
-
-// ---- piecewise reading and writing ------------------------------------------
-
 constexpr qsizetype kPiece = 256 * 1024;
 
-// Breaks inside a body of single-byte or UTF-8 text.
-BreakCounts countBreaks(QByteArrayView body) {
-    BreakCounts counts;
-    const char *p = body.data();
-    const char *const end = p + body.size();
-    counts.lf = std::count(p, end, '\n');
-    while (p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p)))) {
-        ++p;
-        if (p < end && *p == '\n') ++counts.crLf;
-        else ++counts.cr;
+bool isUtf8(TextEncoding e) { return e == TextEncoding::Utf8 || e == TextEncoding::Utf8Bom; }
+bool isUtf16(TextEncoding e) {
+    return e == TextEncoding::Utf16Le || e == TextEncoding::Utf16LeBom || e == TextEncoding::Utf16Be
+           || e == TextEncoding::Utf16BeBom;
+}
+bool isBigEndian(TextEncoding e) { return e == TextEncoding::Utf16Be || e == TextEncoding::Utf16BeBom; }
+
+QByteArrayView markBytes(TextEncoding e) {
+    switch (e) {
+    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LeBom: return "\xFF\xFE";
+    case TextEncoding::Utf16BeBom: return "\xFE\xFF";
+    default: return {};
     }
-    counts.lf -= counts.crLf;
-    return counts;
 }
 
-// Bytes of the break that ends the last line (0, 1 or 2), counted into `counts`.
-qsizetype takeFinalBreak(QByteArrayView body, BreakCounts &counts) {
-    if (body.endsWith("\r\n")) {
-        ++counts.crLf;
-        return 2;
+// The form of every line break in the order read.
+class BreakLog {
+public:
+    void add(LineBreak form) { m_forms.push_back(static_cast<unsigned char>(form)); }
+    void addLfs(qsizetype n) { m_forms.insert(m_forms.end(), size_t(n), static_cast<unsigned char>(LineBreak::Lf)); }
+
+    // The main form and the lines that differ from it.
+    void finish(FileText &doc) const {
+        std::array<qsizetype, 3> counts{};
+        for (const unsigned char f : m_forms) ++counts[f];
+        if (m_forms.empty()) {
+            doc.lineBreak = isUtf8(doc.encoding) ? LineBreak::Lf : LineBreak::CrLf;
+            return;
+        }
+        LineBreak main = LineBreak::CrLf;
+        for (const LineBreak f : {LineBreak::Lf, LineBreak::Cr})
+            if (counts[int(f)] > counts[int(main)]) main = f;
+        doc.lineBreak = main;
+        for (size_t i = 0; i < m_forms.size(); ++i)
+            if (m_forms[i] != static_cast<unsigned char>(main)) doc.otherBreaks.append({qsizetype(i), LineBreak(m_forms[i])});
     }
-    if (body.endsWith('\n')) {
-        ++counts.lf;
-        return 1;
-    }
-    if (body.endsWith('\r')) {
-        ++counts.cr;
-        return 1;
-    }
+
+private:
+    std::vector<unsigned char> m_forms;
+};
+
+// The bytes of the break that ends the last line (0, 1 or 2) and its form.
+qsizetype finalBreak(QByteArrayView body, LineBreak &form) {
+    if (body.endsWith("\r\n")) return form = LineBreak::CrLf, 2;
+    if (body.endsWith('\n')) return form = LineBreak::Lf, 1;
+    if (body.endsWith('\r')) return form = LineBreak::Cr, 1;
     return 0;
 }
 
@@ -215,30 +73,41 @@ struct Utf8Char {
     unsigned char size;
 };
 
-// The UTF-8 form of every byte's Windows-1251 character, after the repair.
-std::array<Utf8Char, 256> singleByteUtf8(const std::array<unsigned char, 256> *repair) {
+// The UTF-8 form of every byte's character.
+std::array<Utf8Char, 256> singleByteUtf8(const std::array<char16_t, 256> &chars) {
     std::array<Utf8Char, 256> table;
     for (int b = 0; b < 256; ++b) {
-        const char16_t u = Cp1251::toUnicode(repair ? (*repair)[b] : b).unicode();
+        const char16_t u = chars[b];
         Utf8Char &c = table[b];
-        if (u < 0x80) {
-            c = {{char(u), 0, 0}, 1};
-        } else if (u < 0x800) {
-            c = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
-        } else {
-            c = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
-        }
+        if (u < 0x80) c = {{char(u), 0, 0}, 1};
+        else if (u < 0x800) c = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
+        else c = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
     }
     return table;
 }
 
+// The character of every byte as the decision reads it: its code page, or
+// Windows-1251 after the repair table.
+std::array<char16_t, 256> singleByteChars(const EncodingDecision &d) {
+    const CodePage page = codePageOf(d.encoding).value_or(CodePage::Windows1251);
+    std::array<char16_t, 256> chars = CodePages::toUnicode(page);
+    const int verdict = d.repair == Repair::FromKoi8R ? 1 : d.repair == Repair::FromDos866 ? 2 : 0;
+    if (const auto *repair = RepairTable(verdict))
+        for (int b = 0; b < 256; ++b) chars[b] = Cp1251::toUnicode((*repair)[b]).unicode();
+    return chars;
+}
+
 // Single-byte text to UTF-8 with CR LF and lone CR turned into LF.
 void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Utf8Char, 256> &table,
-                      Utf8Sink &sink) {
+                      BreakLog &log, Utf8Sink &sink) {
     std::array<qsizetype, 256> histogram{};
     for (const char c : body) ++histogram[static_cast<unsigned char>(c)];
-    qsizetype size = -countBreaks(body).crLf;
+    qsizetype size = 0;
     for (int b = 0; b < 256; ++b) size += histogram[b] * table[b].size;
+    // Each CR LF pair gives one LF.
+    for (const char *p = body.data(), *end = p + body.size();
+         p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) && ++p < end;)
+        size -= *p == '\n';
     sink.reserve(size);
 
     QByteArray buffer(kPiece + 3, Qt::Uninitialized);
@@ -252,9 +121,12 @@ void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Ut
         while (src < end && dst < limit) {
             const unsigned char b = *src++;
             if (b == '\r') {
-                if (src < end && *src == '\n') ++src;
+                const bool pair = src < end && *src == '\n';
+                src += pair;
+                log.add(pair ? LineBreak::CrLf : LineBreak::Cr);
                 *dst++ = '\n';
             } else {
+                if (b == '\n') log.add(LineBreak::Lf);
                 const Utf8Char &c = table[b];
                 std::memcpy(dst, c.bytes, 3); // the spare bytes are overwritten next
                 dst += c.size;
@@ -264,13 +136,20 @@ void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Ut
     }
 }
 
-// UTF-8 text as it is, with CR LF and lone CR turned into LF.
-void appendUtf8(QByteArrayView body, qsizetype offset, const BreakCounts &bodyBreaks, Utf8Sink &sink) {
-    sink.reserve(body.size() - bodyBreaks.crLf);
+// UTF-8 text byte for byte, with CR LF and lone CR turned into LF.
+void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &sink) {
     const char *const begin = body.data();
     const char *const end = begin + body.size();
+    qsizetype pairs = 0;
+    bool anyCr = false;
+    for (const char *p = begin; p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p)));) {
+        anyCr = true;
+        if (++p < end && *p == '\n') ++pairs;
+    }
+    sink.reserve(body.size() - pairs);
     const char *src = begin;
-    if (bodyBreaks.crLf == 0 && bodyBreaks.cr == 0) {
+    if (!anyCr) {
+        log.addLfs(std::count(begin, end, '\n'));
         for (; src < end; src += std::min<qsizetype>(kPiece, end - src))
             sink.append(QByteArrayView(src, std::min<qsizetype>(kPiece, end - src)), offset + (src - begin));
         return;
@@ -284,12 +163,15 @@ void appendUtf8(QByteArrayView body, qsizetype offset, const BreakCounts &bodyBr
             const char *const stop = src + std::min<qsizetype>(limit - dst, end - src);
             const auto *cr = static_cast<const char *>(std::memchr(src, '\r', stop - src));
             const char *const runEnd = cr ? cr : stop;
+            log.addLfs(std::count(src, runEnd, '\n'));
             std::memcpy(dst, src, runEnd - src);
             dst += runEnd - src;
             src = runEnd;
             if (cr) {
                 ++src;
-                if (src < end && *src == '\n') ++src;
+                const bool pair = src < end && *src == '\n';
+                src += pair;
+                log.add(pair ? LineBreak::CrLf : LineBreak::Cr);
                 *dst++ = '\n';
             }
         }
@@ -297,7 +179,54 @@ void appendUtf8(QByteArrayView body, qsizetype offset, const BreakCounts &bodyBr
     }
 }
 
-// Decoded UTF-16 text in UTF-8 pieces that never split a surrogate pair.
+QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    if (units == 0) return text; // an empty view may have no data pointer
+    if (bigEndian) qFromBigEndian<char16_t>(bytes.data(), units, text.data());
+    else qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    return text;
+}
+
+// Text read from UTF-16 without a mark gets the repair when it can take a
+// round trip through Windows-1251 bytes and the single-byte guess repairs
+// those; anything else is already real Unicode.
+Repair unicodeRepair(const QString &text) {
+    bool lossless = false;
+    const QByteArray bytes = Cp1251::encode(text, &lossless);
+    return lossless ? guessSingleByte(bytes).repair : Repair::None;
+}
+
+QString repaired(const QString &text, Repair repair) {
+    if (repair == Repair::None) return text;
+    const auto *table = RepairTable(repair == Repair::FromKoi8R ? 1 : 2);
+    QByteArray bytes = Cp1251::encode(text);
+    for (char &b : bytes) b = char((*table)[static_cast<unsigned char>(b)]);
+    return Cp1251::decode(bytes);
+}
+
+// Turns every CR LF and lone CR into LF in place, logging each break.
+void unifyBreaks(QString &text, BreakLog &log) {
+    QChar *const begin = text.data();
+    const QChar *src = begin;
+    const QChar *const end = begin + text.size();
+    QChar *dst = begin;
+    while (src < end) {
+        const QChar c = *src++;
+        if (c == u'\r') {
+            const bool pair = src < end && *src == u'\n';
+            src += pair;
+            log.add(pair ? LineBreak::CrLf : LineBreak::Cr);
+            *dst++ = u'\n';
+        } else {
+            if (c == u'\n') log.add(LineBreak::Lf);
+            *dst++ = c;
+        }
+    }
+    text.truncate(dst - begin);
+}
+
+// Decoded UTF-16 text in the editor's UTF-8 pieces, never splitting a pair.
 void appendUnicode(const QString &text, qsizetype consumed, Utf8Sink &sink) {
     auto forEachPiece = [&](auto &&take) {
         for (qsizetype at = 0; at < text.size();) {
@@ -308,30 +237,39 @@ void appendUnicode(const QString &text, qsizetype consumed, Utf8Sink &sink) {
         }
     };
     qsizetype size = 0;
-    forEachPiece([&](QStringView piece) { size += piece.toUtf8().size(); });
+    forEachPiece([&](QStringView piece) { size += Utf8Check::fromString(piece).size(); });
     sink.reserve(size);
-    forEachPiece([&](QStringView piece) { sink.append(piece.toUtf8(), consumed); });
+    forEachPiece([&](QStringView piece) { sink.append(Utf8Check::fromString(piece), consumed); });
 }
 
-// The code point at `p` of well-formed UTF-8, moving past it.
-char32_t nextCodePoint(const unsigned char *&p) {
-    const unsigned char b = *p++;
-    if (b < 0x80) return b;
-    if (b < 0xE0) return char32_t(b & 0x1F) << 6 | (*p++ & 0x3F);
-    if (b < 0xF0) {
-        const char32_t c = char32_t(b & 0x0F) << 12 | char32_t(p[0] & 0x3F) << 6 | (p[1] & 0x3F);
-        p += 2;
-        return c;
-    }
-    const char32_t c = char32_t(b & 0x07) << 18 | char32_t(p[0] & 0x3F) << 12 | char32_t(p[1] & 0x3F) << 6
-                       | (p[2] & 0x3F);
-    p += 3;
-    return c;
-}
+// ---- writing ------------------------------------------------------------------
 
 using ByteWriter = std::function<bool(QByteArrayView)>;
 
-// Runs `put(src, dst)` over the UTF-8 text, each call writing the output of
+// The break of each line in turn: its own where listed, the main form otherwise.
+class BreakCursor {
+public:
+    BreakCursor(LineBreak main, const QList<LineBreakAt> &others) : m_main(main), m_others(others) {}
+    LineBreak next() {
+        while (m_index < m_others.size() && m_others[m_index].line < m_line) ++m_index;
+        const bool own = m_index < m_others.size() && m_others[m_index].line == m_line;
+        ++m_line;
+        return own ? m_others[m_index++].form : m_main;
+    }
+    bool uniform(LineBreak form) const { return m_main == form && m_others.isEmpty(); }
+
+private:
+    LineBreak m_main;
+    const QList<LineBreakAt> &m_others;
+    qsizetype m_index = 0, m_line = 0;
+};
+
+void putBreakBytes(char *&dst, LineBreak form) {
+    if (form != LineBreak::Lf) *dst++ = '\r';
+    if (form != LineBreak::Cr) *dst++ = '\n';
+}
+
+// Runs `put(src, end, dst)` over the text, each call writing the output of
 // one character (at most `widest` bytes), and writes the output in pieces.
 template <typename Put>
 bool writePieces(QByteArrayView utf8, qsizetype widest, const ByteWriter &write, Put put) {
@@ -342,80 +280,98 @@ bool writePieces(QByteArrayView utf8, qsizetype widest, const ByteWriter &write,
     const auto *const end = src + utf8.size();
     while (src < end) {
         char *dst = first;
-        while (src < end && dst < limit) put(src, dst);
+        while (src < end && dst < limit) put(src, end, dst);
         if (!write(QByteArrayView(first, dst - first))) return false;
     }
     return true;
 }
 
-QByteArrayView breakBytes(LineBreak form) {
-    return form == LineBreak::CrLf ? QByteArrayView("\r\n") : form == LineBreak::Cr ? QByteArrayView("\r")
-                                                                                    : QByteArrayView("\n");
+bool writeFinalBreak(BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
+    if (!endsWithBreak) return true;
+    char bytes[2];
+    char *end = bytes;
+    putBreakBytes(end, breaks.next());
+    return write(QByteArrayView(bytes, end - bytes));
 }
 
-bool writeUtf8(QByteArrayView utf8, LineBreak form, bool endsWithBreak, const ByteWriter &write) {
-    const QByteArrayView lineBreak = breakBytes(form);
+bool writeUtf8(QByteArrayView utf8, BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
     bool ok = true;
-    if (form == LineBreak::Lf || !utf8.contains('\n')) {
+    if (breaks.uniform(LineBreak::Lf) || !utf8.contains('\n')) {
         ok = utf8.isEmpty() || write(utf8);
     } else {
-        ok = writePieces(utf8, 2, write, [&](const unsigned char *&src, char *&dst) {
+        ok = writePieces(utf8, 2, write, [&](const unsigned char *&src, const unsigned char *, char *&dst) {
             const unsigned char b = *src++;
-            if (b != '\n') {
-                *dst++ = char(b);
-                return;
-            }
-            std::memcpy(dst, lineBreak.data(), lineBreak.size());
-            dst += lineBreak.size();
+            if (b == '\n') putBreakBytes(dst, breaks.next());
+            else *dst++ = char(b);
         });
     }
-    return ok && (!endsWithBreak || write(lineBreak));
+    return ok && writeFinalBreak(breaks, endsWithBreak, write);
 }
 
-bool fitsSingleByte(QByteArrayView utf8) {
-    const auto &table = windowsBytes();
+// The code point of well-formed UTF-8 at `p`, two-byte forms (Cyrillic)
+// decoded here; kInvalid for a malformed byte.
+inline char32_t nextCharacter(const unsigned char *&p, const unsigned char *end) {
+    const unsigned char b = *p;
+    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        const char32_t c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+        p += 2;
+        return c;
+    }
+    return Utf8Check::nextCodePoint(p, end, false);
+}
+
+// The page's byte of a character that is not ASCII, or -1.
+inline int pageByte(const short *reverse, char32_t c) { return c < CodePages::kReverseSize ? reverse[c] : -1; }
+
+bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
+    const short *const reverse = CodePages::reverseTable(page);
     const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = src + utf8.size();
     while (src < end) {
-        if (*src < 0x80) { // ASCII is all in the table
+        if (*src < 0x80) { // ASCII is in every page
             ++src;
             continue;
         }
-        const char32_t c = nextCodePoint(src);
-        if (c >= table.size() || table[c] < 0) return false;
+        if (pageByte(reverse, nextCharacter(src, end)) < 0) return false; // kInvalid included
     }
     return true;
 }
 
-bool writeSingleByte(QByteArrayView utf8, LineBreak form, bool endsWithBreak, const ByteWriter &write) {
-    const QByteArrayView lineBreak = breakBytes(form);
-    const auto &table = windowsBytes();
-    return writePieces(utf8, 2, write, [&](const unsigned char *&src, char *&dst) {
-               const char32_t c = nextCodePoint(src);
-               if (c == u'\n') {
-                   std::memcpy(dst, lineBreak.data(), lineBreak.size());
-                   dst += lineBreak.size();
-               } else {
-                   *dst++ = char(table[c]);
-               }
-           })
-           && (!endsWithBreak || write(lineBreak));
+bool writeSingleByte(QByteArrayView utf8, CodePage page, BreakCursor &breaks, bool endsWithBreak,
+                     const ByteWriter &write) {
+    const short *const reverse = CodePages::reverseTable(page);
+    return writePieces(utf8, 2, write,
+                       [&](const unsigned char *&src, const unsigned char *end, char *&dst) {
+                           if (*src == '\n') {
+                               ++src;
+                               putBreakBytes(dst, breaks.next());
+                           } else if (*src < 0x80) {
+                               *dst++ = char(*src++);
+                           } else {
+                               *dst++ = char(pageByte(reverse, nextCharacter(src, end)));
+                           }
+                       })
+           && writeFinalBreak(breaks, endsWithBreak, write);
 }
 
-bool writeUtf16Le(QByteArrayView utf8, LineBreak form, bool endsWithBreak, const ByteWriter &write) {
-    auto putUnit = [](char *&dst, char16_t u) {
-        qToLittleEndian(u, dst);
+bool writeUtf16(QByteArrayView utf8, bool bigEndian, BreakCursor &breaks, bool endsWithBreak,
+                const ByteWriter &write) {
+    auto putUnit = [bigEndian](char *&dst, char16_t u) {
+        if (bigEndian) qToBigEndian(u, dst);
+        else qToLittleEndian(u, dst);
         dst += 2;
     };
     auto putBreak = [&](char *&dst) {
+        const LineBreak form = breaks.next();
         if (form != LineBreak::Lf) putUnit(dst, u'\r');
         if (form != LineBreak::Cr) putUnit(dst, u'\n');
     };
-    // Decoded by hand: a mark at the start of a piece is a character here.
-    const bool ok = writePieces(utf8, 4, write, [&](const unsigned char *&src, char *&dst) {
-        const char32_t c = nextCodePoint(src);
+    const bool ok = writePieces(utf8, 4, write, [&](const unsigned char *&src, const unsigned char *end, char *&dst) {
+        const char32_t c = Utf8Check::nextCodePoint(src, end, true);
         if (c == u'\n') {
             putBreak(dst);
+        } else if (c == Utf8Check::kInvalid) {
+            putUnit(dst, QChar::ReplacementCharacter);
         } else if (c < 0x10000) {
             putUnit(dst, char16_t(c));
         } else {
@@ -430,97 +386,86 @@ bool writeUtf16Le(QByteArrayView utf8, LineBreak form, bool endsWithBreak, const
     return write(QByteArrayView(finalBreak, end - finalBreak));
 }
 
+// Collects the piecewise decoder's output as one text.
+class StringSink final : public Utf8Sink {
+public:
+    QByteArray utf8;
+    void reserve(qsizetype bytes) override { utf8.reserve(bytes); }
+    void append(QByteArrayView piece, qsizetype) override { utf8 += piece; }
+};
+
 } // namespace
 
-FileText decodeFile(const QByteArray &bytes, bool useUnicode) {
-    FileText doc;
-    BreakCounts breaks;
-    if (useUnicode) {
-        doc.encoding = TextEncoding::Utf16Le;
-        doc.text = repairedUnicode(fromUtf16Le(bytes));
-        breaks = unifyBreaks(doc.text);
-    } else if (Utf8Check::isUtf8File(bytes)) {
-        const bool bom = Utf8Check::hasBom(bytes);
-        const qsizetype skip = bom ? 3 : 0;
-        doc.encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-        doc.text = Utf8Check::toString(QByteArrayView(bytes).sliced(skip));
-        breaks = unifyBreaks(doc.text);
-    } else {
-        doc.encoding = TextEncoding::Cp1251;
-        doc.text = decodeSingleByte(bytes, RepairTable(DetectCodeTable(bytes)), breaks);
-    }
-
-    doc.lineBreak = breakForm(breaks, doc.encoding);
-    doc.endsWithBreak = doc.text.endsWith(u'\n');
-    if (doc.endsWithBreak) doc.text.chop(1);
-    return doc;
+EncodingDecision decisionFor(QByteArrayView bytes, bool useUnicode) {
+    if (!useUnicode) return guessEncoding(bytes);
+    if (bytes.startsWith("\xFF\xFE")) return {TextEncoding::Utf16LeBom};
+    if (bytes.startsWith("\xFE\xFF")) return {TextEncoding::Utf16BeBom};
+    EncodingDecision d{TextEncoding::Utf16Le};
+    d.repair = unicodeRepair(fromUtf16(bytes, false));
+    return d;
 }
 
-QByteArray encodeFile(const FileText &doc, bool *fellBackToUtf8) {
-    if (fellBackToUtf8) *fellBackToUtf8 = false;
-    switch (doc.encoding) {
-    case TextEncoding::Utf16Le:
-        return toUtf16Le(withBreaks(doc.text, doc.lineBreak, doc.endsWithBreak));
-    case TextEncoding::Utf8:
-        return withBreaks(doc.text.toUtf8(), doc.lineBreak, doc.endsWithBreak);
-    case TextEncoding::Utf8Bom:
-        return kUtf8Bom + withBreaks(doc.text.toUtf8(), doc.lineBreak, doc.endsWithBreak);
-    case TextEncoding::Cp1251:
-        break;
+FileText decodeFileToUtf8(QByteArrayView bytes, const EncodingDecision &decision, Utf8Sink &sink) {
+    FileText doc;
+    doc.decision = decision;
+    doc.encoding = decision.encoding;
+    const QByteArrayView mark = markBytes(decision.encoding);
+    const qsizetype skip = bytes.startsWith(mark) ? mark.size() : 0;
+    QByteArrayView body = bytes.sliced(skip);
+    BreakLog log;
+    if (isUtf16(decision.encoding)) {
+        QString text = repaired(fromUtf16(body, isBigEndian(decision.encoding)), decision.repair);
+        unifyBreaks(text, log);
+        doc.endsWithBreak = text.endsWith(u'\n');
+        if (doc.endsWithBreak) text.chop(1);
+        appendUnicode(text, bytes.size(), sink);
+    } else {
+        LineBreak last = LineBreak::Lf;
+        const qsizetype breakSize = finalBreak(body, last);
+        doc.endsWithBreak = breakSize > 0;
+        body.chop(breakSize);
+        if (isUtf8(decision.encoding)) appendUtf8(body, skip, log, sink);
+        else appendSingleByte(body, skip, singleByteUtf8(singleByteChars(decision)), log, sink);
+        if (doc.endsWithBreak) log.add(last);
     }
-    if (auto bytes = encodeSingleByte(doc.text, doc.lineBreak, doc.endsWithBreak)) return *std::move(bytes);
-    if (fellBackToUtf8) *fellBackToUtf8 = true;
-    return withBreaks(doc.text.toUtf8(), doc.lineBreak, doc.endsWithBreak);
+    log.finish(doc);
+    return doc;
 }
 
 FileText decodeFileToUtf8(QByteArrayView bytes, bool useUnicode, Utf8Sink &sink) {
-    if (useUnicode) {
-        FileText doc = decodeFile(QByteArray::fromRawData(bytes.data(), bytes.size()), true);
-        appendUnicode(doc.text, bytes.size(), sink);
-        doc.text = QString();
-        return doc;
-    }
-    const QByteArray whole = QByteArray::fromRawData(bytes.data(), bytes.size());
-    FileText doc;
-    const bool utf8 = Utf8Check::isUtf8File(whole);
-    const qsizetype skip = utf8 && Utf8Check::hasBom(whole) ? 3 : 0;
-    doc.encoding = !utf8 ? TextEncoding::Cp1251 : skip ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-    QByteArrayView body = bytes.sliced(skip);
-    BreakCounts breaks;
-    const qsizetype finalBreak = takeFinalBreak(body, breaks);
-    doc.endsWithBreak = finalBreak > 0;
-    body.chop(finalBreak);
-    const BreakCounts bodyBreaks = countBreaks(body);
-    if (utf8) {
-        appendUtf8(body, skip, bodyBreaks, sink);
-    } else {
-        appendSingleByte(body, 0, singleByteUtf8(RepairTable(DetectCodeTable(bytes))), sink);
-    }
-    breaks.crLf += bodyBreaks.crLf;
-    breaks.cr += bodyBreaks.cr;
-    breaks.lf += bodyBreaks.lf;
-    doc.lineBreak = breakForm(breaks, doc.encoding);
+    return decodeFileToUtf8(bytes, decisionFor(bytes, useUnicode), sink);
+}
+
+FileText decodeFileAs(const QByteArray &bytes, const EncodingDecision &decision) {
+    StringSink sink;
+    FileText doc = decodeFileToUtf8(bytes, decision, sink);
+    // A UTF-16 document's text keeps an unpaired surrogate as it was read.
+    doc.text = Utf8Check::toString(sink.utf8, isUtf16(decision.encoding));
     return doc;
 }
 
+FileText decodeFile(const QByteArray &bytes, bool useUnicode) {
+    return decodeFileAs(bytes, decisionFor(bytes, useUnicode));
+}
+
+QByteArray encodeFile(const FileText &doc, bool *fellBackToUtf8) {
+    QByteArray out;
+    encodeUtf8Text(Utf8Check::fromString(doc.text), doc.encoding, doc.lineBreak, doc.endsWithBreak,
+                   [&out](QByteArrayView piece) { return out += piece, true; }, fellBackToUtf8, doc.otherBreaks);
+    return out;
+}
+
 bool encodeUtf8Text(QByteArrayView utf8, TextEncoding encoding, LineBreak lineBreak, bool endsWithBreak,
-                    const std::function<bool(QByteArrayView)> &write, bool *fellBackToUtf8) {
+                    const std::function<bool(QByteArrayView)> &write, bool *fellBackToUtf8,
+                    const QList<LineBreakAt> &otherBreaks) {
     if (fellBackToUtf8) *fellBackToUtf8 = false;
-    if (!utf8.isValidUtf8()) { // rare: malformed bytes take the whole-text reading
-        const FileText doc{Utf8Check::toString(utf8), encoding, lineBreak, endsWithBreak};
-        return write(encodeFile(doc, fellBackToUtf8));
-    }
-    switch (encoding) {
-    case TextEncoding::Utf16Le:
-        return writeUtf16Le(utf8, lineBreak, endsWithBreak, write);
-    case TextEncoding::Utf8:
-        return writeUtf8(utf8, lineBreak, endsWithBreak, write);
-    case TextEncoding::Utf8Bom:
-        return write(QByteArrayView(kUtf8Bom, 3)) && writeUtf8(utf8, lineBreak, endsWithBreak, write);
-    case TextEncoding::Cp1251:
-        break;
-    }
-    if (fitsSingleByte(utf8)) return writeSingleByte(utf8, lineBreak, endsWithBreak, write);
+    BreakCursor breaks(lineBreak, otherBreaks);
+    const QByteArrayView mark = markBytes(encoding);
+    if (!mark.isEmpty() && !write(mark)) return false;
+    if (isUtf8(encoding)) return writeUtf8(utf8, breaks, endsWithBreak, write);
+    if (isUtf16(encoding)) return writeUtf16(utf8, isBigEndian(encoding), breaks, endsWithBreak, write);
+    const CodePage page = codePageOf(encoding).value_or(CodePage::Windows1251);
+    if (fitsSingleByte(utf8, page)) return writeSingleByte(utf8, page, breaks, endsWithBreak, write);
     if (fellBackToUtf8) *fellBackToUtf8 = true;
-    return writeUtf8(utf8, lineBreak, endsWithBreak, write);
+    return writeUtf8(utf8, breaks, endsWithBreak, write);
 }

@@ -56,6 +56,10 @@ public:
     virtual QString lineText(int line) const = 0;
     // Replaces `length` characters of one line from `column` on.
     virtual void replaceInLine(int line, int column, int length, const QString &text) = 0;
+    // Replaces the text of lines first..last (the breaks between them
+    // included, the last line's own break not) by `lines`, lines joined by
+    // LF, as one edit: a replace-all writes its changes back through it.
+    virtual void replaceLines(int first, int last, const QString &lines) = 0;
     virtual TextPoint caret() const = 0;
     // Moves the caret and clears the selection.
     virtual void setCaret(TextPoint caret) = 0;
@@ -79,6 +83,7 @@ public:
     int lineCount() const override { return int(m_lines.size()); }
     QString lineText(int line) const override { return m_lines.at(line); }
     void replaceInLine(int line, int column, int length, const QString &text) override;
+    void replaceLines(int first, int last, const QString &lines) override;
     TextPoint caret() const override { return m_caret; }
     void setCaret(TextPoint caret) override;
     std::optional<TextRange> selection() const override { return m_selection; }
@@ -103,13 +108,16 @@ using ReplacePrompt = std::function<ReplaceAction(const ReplaceRequest &)>;
 
 // Searches (and with Replace, replaces) the regular expression `searchText`
 // in the target and returns the number of occurrences found. A find selects
-// the first occurrence in the search direction; a replace handles the first
-// occurrence, or with ReplaceAll every one, asking `prompt` first when Prompt
-// is set. Matching ignores case unless MatchCase; WholeWord accepts only
-// matches with no word character on either side. `$n`, `${n}` and `${name}`
-// in the replacement stand for groups, `$$` for a dollar sign. An empty
-// search text is found nowhere. Throws InvalidPatternError when the
-// expression does not compile.
+// the first occurrence in the search direction that lies wholly after the
+// caret (before it, backwards), also one that overlaps the occurrence just
+// before the caret. A replace handles the first occurrence, or with
+// ReplaceAll every one, asking `prompt` first when Prompt is set; once no
+// more questions are asked, the remaining replacements are written back as
+// one edit of the changed lines. Matching ignores case unless MatchCase;
+// WholeWord accepts only matches with no word character on either side.
+// `$n`, `${n}` and `${name}` in the replacement stand for groups, `$$` for a
+// dollar sign. An empty search text is found nowhere. Throws
+// InvalidPatternError when the expression does not compile.
 int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement,
                   SearchOptions options, const ReplacePrompt &prompt = {});
 

@@ -4,6 +4,7 @@
 #include "app/Editor.h"
 
 #include <algorithm>
+#include <optional>
 
 using Search::TextPoint;
 using Search::TextRange;
@@ -50,6 +51,18 @@ void EditorSearchTarget::replaceInLine(int line, int column, int length, const Q
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
 }
 
+void EditorSearchTarget::replaceLines(int first, int last, const QString &lines) {
+    const long start = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(first));
+    const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
+    const QByteArray utf8 = lines.toUtf8();
+    const Editor::WrapPause pause(m_editor, utf8.size());
+    // The UTF-16 index is built once afterwards instead of line by line.
+    m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
+    m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
+    m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+    m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
+}
+
 TextPoint EditorSearchTarget::caret() const {
     return point(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
 }
@@ -83,10 +96,49 @@ UndoStep::UndoStep(Editor &editor) : m_editor(editor) {
 
 UndoStep::~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
 
-QString EditorTemplateDocument::text() const { return m_editor.wholeText(); }
+namespace {
+
+// The editor's text with LF breaks as the template search last read it,
+// dropped at the editor's next change.
+class TemplateTextCache : public QObject {
+public:
+    explicit TemplateTextCache(Editor &editor) : QObject(&editor), m_editor(editor) {
+        setObjectName(name());
+        connect(&editor, &QsciScintilla::textChanged, this, [this] { m_text.reset(); });
+    }
+    static QString name() { return QStringLiteral("templateTextCache"); }
+
+    const QString &text() {
+        // The length guards against a change made with notifications off.
+        const long length = m_editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        if (!m_text || m_length != length) {
+            m_text.reset();
+            m_text = m_editor.textWithLf();
+            m_length = length;
+        }
+        return *m_text;
+    }
+
+private:
+    Editor &m_editor;
+    std::optional<QString> m_text;
+    long m_length = 0;
+};
+
+} // namespace
+
+const QString &EditorTemplateDocument::textWithLf() {
+    auto *cache = m_editor.findChild<TemplateTextCache *>(TemplateTextCache::name(), Qt::FindDirectChildrenOnly);
+    if (!cache) cache = new TemplateTextCache(m_editor);
+    return cache->text();
+}
 
 qsizetype EditorTemplateDocument::caretOffset() const {
     return m_editor.offsetOfPosition(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+}
+
+bool EditorTemplateDocument::hasSelection() const {
+    return !m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONEMPTY);
 }
 
 void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }

@@ -17,6 +17,7 @@ public:
     int lineCount() const override;
     QString lineText(int line) const override;
     void replaceInLine(int line, int column, int length, const QString &text) override;
+    void replaceLines(int first, int last, const QString &lines) override;
     Search::TextPoint caret() const override;
     void setCaret(Search::TextPoint caret) override;
     std::optional<Search::TextRange> selection() const override;
@@ -44,12 +45,15 @@ private:
     Editor &m_editor;
 };
 
+// The editor as a template document. Its LF text is made once and kept with
+// the editor until the text changes, so that Find Next copies nothing.
 class EditorTemplateDocument : public Search::TemplateDocument {
 public:
     explicit EditorTemplateDocument(Editor &editor) : m_editor(editor) {}
 
-    QString text() const override;
+    const QString &textWithLf() override;
     qsizetype caretOffset() const override;
+    bool hasSelection() const override;
     void select(qsizetype start, qsizetype end) override;
     void replace(qsizetype start, qsizetype end, const QString &text) override;
 

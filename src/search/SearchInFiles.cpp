@@ -353,19 +353,27 @@ FileTextMatcher::FileTextMatcher(const QString &searchText) : m_ascii(isAscii(se
     m_cp1251 = m_ascii ? m_utf8 : std::make_shared<const Needle>(lines, false);
 }
 
+// A file that is not valid UTF-8 may still be UTF-8 text but for a stray
+// byte: there the search text is tried in UTF-8 first, then in Windows-1251.
 bool FileTextMatcher::contains(const QByteArray &bytes) const
 {
-    const Needle &needle = m_ascii || Utf8Check::isUtf8File(bytes) ? *m_utf8 : *m_cp1251;
-    return needle.find(bytes, 0).has_value();
+    if (m_utf8->find(bytes, 0))
+        return true;
+    return !m_ascii && !Utf8Check::isUtf8File(bytes) && m_cp1251->find(bytes, 0);
 }
 
 QByteArray FileTextMatcher::replaced(const QByteArray &bytes, const QString &replacement, const QString &path,
                                      int &count) const
 {
     count = 0;
-    const bool utf8 = (m_ascii && isAscii(replacement)) || Utf8Check::isUtf8File(bytes);
+    bool utf8 = (m_ascii && isAscii(replacement)) || Utf8Check::isUtf8File(bytes);
+    auto match = m_utf8->find(bytes, 0);
+    // Replaced in the encoding in which the search text was found.
+    if (!m_ascii)
+        utf8 = utf8 || match.has_value();
     const Needle &needle = utf8 ? *m_utf8 : *m_cp1251;
-    auto match = needle.find(bytes, 0);
+    if (!utf8 && !m_ascii)
+        match = needle.find(bytes, 0);
     if (!match)
         return {};
     bool lossless = true;

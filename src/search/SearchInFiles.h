@@ -65,7 +65,10 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
                                      const QString &replacement, const FileProgress &progress = {});
 
 // How the texts meet a file's bytes. The file is UTF-8 when its bytes say so
-// and Windows-1251 otherwise; the texts are matched in that encoding. A line
+// and Windows-1251 otherwise; the texts are matched in that encoding, except
+// that in a file that is not valid UTF-8 a search text with letters beyond
+// ASCII is also looked for in UTF-8 (text that is UTF-8 but for a stray
+// byte), and replaced in the encoding in which it occurs, UTF-8 first. A line
 // break in the search text matches any line break of the file (CR LF, CR or
 // LF), as if the file's breaks were all CR LF.
 class FileTextMatcher

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace Search {
 
@@ -20,12 +21,15 @@ struct TemplateMatch
     bool operator==(const TemplateMatch &) const = default;
 };
 
-// One compiled template. Matching is in Unicode: letters, digits, word
-// characters and case-insensitive matching (also when switched on inside the
-// pattern) treat Cyrillic and every other script as letters with case. Line
-// ends are CR, LF or CR LF, so `$` matches before a CR LF and `.` stops at
-// it. A match that runs into the library's match limit counts as no match,
-// so a pathological pattern ends instead of hanging.
+// One compiled template, matched against the document's text with one LF
+// per line break. Matching is in Unicode: letters, digits, word characters
+// and case-insensitive matching (also when switched on inside the pattern)
+// treat Cyrillic and every other script as letters with case. `\n` matches
+// a line break, and so does `\r\n` (written as the two escapes, or as the
+// two characters), so `$` matches before a break and `.` stops at it. When
+// the library's match limit stops the attempt at one start position, the
+// search goes on at the next; after too many such positions it gives up with
+// TemplateTooComplexError, so a pathological pattern ends instead of hanging.
 class TemplatePattern
 {
 public:
@@ -36,46 +40,73 @@ public:
     TemplatePattern(TemplatePattern &&) noexcept;
     TemplatePattern &operator=(TemplatePattern &&) noexcept;
 
+    enum class Start {
+        Anywhere,          // the first match at or after the offset
+        NonEmptyAtOffset,  // only a non-empty match starting at the offset
+    };
     // The first match that starts at or after `startOffset`; nothing when
-    // there is none or the offset lies beyond the subject.
-    std::optional<TemplateMatch> match(QStringView subject, qsizetype startOffset) const;
+    // there is none or the offset lies beyond the subject. Throws
+    // TemplateTooComplexError.
+    std::optional<TemplateMatch> match(QStringView subject, qsizetype startOffset,
+                                       Start start = Start::Anywhere) const;
 
 private:
     struct Compiled;
     std::unique_ptr<Compiled> m_compiled;
 };
 
+// The match limit stopped a search for good; offset() is where it stopped.
+class TemplateTooComplexError : public std::runtime_error
+{
+public:
+    explicit TemplateTooComplexError(qsizetype offset)
+        : std::runtime_error("The template is too complex"), m_offset(offset) {}
+    qsizetype offset() const { return m_offset; }
+
+private:
+    qsizetype m_offset;
+};
+
 // The part of a text that template search looks at: everything before the
 // first NUL character.
-QStringView templateSubject(const QString &text);
+QStringView templateSubject(QStringView text);
 
 // Replaces every match from `startOffset` on, left to right, each search
-// starting where the previous match ended (one character further after an
-// empty match). Matches are found in the original subject. The result covers
-// the range from the first match's start to the last match's end.
+// starting where the previous match ended; after an empty match a non-empty
+// match at the same place is tried first, then the search moves one
+// character on (as Perl's s///g does). Matches are found in the original
+// subject. The result covers the range from the first match's start to the
+// last match's end. When the match limit stops the search, `stoppedAt` is
+// where, and the result holds the replacements before it.
 struct TemplateReplacement
 {
     int count = 0;
     qsizetype start = 0;  // of the replaced range in the subject
     qsizetype end = 0;    // exclusive
     QString text;         // what the range becomes
+    std::optional<qsizetype> stoppedAt;
 };
 TemplateReplacement replaceAllMatches(const TemplatePattern &pattern, QStringView subject,
                                       qsizetype startOffset, const QString &replacement);
 
 // The document a template search works on. Offsets are 0-based character
-// offsets into the whole text, a line break counting two.
+// offsets into the whole text with a line break counting two (CR LF).
 class TemplateDocument
 {
 public:
     virtual ~TemplateDocument() = default;
-    // All lines joined by CR LF, no break after the last line.
-    virtual QString text() const = 0;
+    // All lines joined by a single LF, no break after the last line. The
+    // reference stays valid until the document changes; a document may keep
+    // the string between searches while its text is unchanged.
+    virtual const QString &textWithLf() = 0;
     virtual qsizetype caretOffset() const = 0;
+    // True when text is selected (a non-empty match found last).
+    virtual bool hasSelection() const = 0;
     // Selects [start, end) with the caret at end.
     virtual void select(qsizetype start, qsizetype end) = 0;
-    // Replaces [start, end) by the text as one undoable step; the caret then
-    // stands after the inserted text and nothing is selected.
+    // Replaces [start, end) by the text (its LF breaks are line breaks) as
+    // one undoable step; the caret then stands after the inserted text and
+    // nothing is selected.
     virtual void replace(qsizetype start, qsizetype end, const QString &text) = 0;
 };
 
@@ -102,14 +133,19 @@ using TemplateConfirm = std::function<bool(const QString &question)>;
 // The whole template search command over a document: a blank pattern does
 // nothing; otherwise the next match is selected and, in replace mode,
 // replaced after confirmation, or every further match replaced at once for
-// replace-all (which then reports that nothing more was found). Throws
-// InvalidPatternError for a pattern that does not compile, before anything
-// changes.
+// replace-all (which then reports that nothing more was found). A find from
+// the caret with nothing selected goes past an empty match at the caret, so
+// that Find Next moves on. When the match limit stops the search, the
+// message says so and names the line (a replace-all keeps the replacements
+// before it). Throws InvalidPatternError for a pattern that does not
+// compile, before anything changes.
 TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest &request,
                                const TemplateConfirm &confirm);
 
 QString templateNotFoundMessage(const QString &pattern);
 QString templateReplaceQuestion(const QString &pattern, const QString &replacement);
+// `line` is 1-based.
+QString templateTooComplexMessage(qsizetype line);
 
 // Builds the character tables the templates are compiled with. Called once
 // at start-up; later calls do nothing, and the first compilation calls it

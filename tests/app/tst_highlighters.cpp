@@ -51,6 +51,8 @@ private slots:
     void stylingStopsAtTheRequestedLine();
     void tokensGetTheirStyles_data();
     void tokensGetTheirStyles();
+    void eachLanguageNamesItsTokens_data();
+    void eachLanguageNamesItsTokens();
     void cobolAreasFollowTheirSettings();
     void generalHighlighterFollowsItsDefinition_data();
     void generalHighlighterFollowsItsDefinition();
@@ -117,6 +119,8 @@ void TestHighlighters::extensionSelectsHighlighter_data()
     QTest::newRow("prg claimed twice") << ".prg" << "CA-Clipper";
     QTest::newRow("cs") << ".Cs" << "C#";
     QTest::newRow("x3d") << ".x3d" << "Vrml97";
+    QTest::newRow("for") << ".for" << "Fortran";
+    QTest::newRow("f in no pattern") << ".f" << "No highlight";
     QTest::newRow("html5 in no pattern") << ".html5" << "No highlight";
     QTest::newRow("txt") << ".txt" << "No highlight";
     QTest::newRow("no extension") << "" << "No highlight";
@@ -133,8 +137,13 @@ void TestHighlighters::changedFilterTakesPartInLookups()
 {
     QsciLexer *gen = m_registry->general();
     QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
-    m_registry->setFilter(gen, "Foo files (*.foo)|*.foo|");
+    m_registry->setFilter(gen, "Foo files (*.foo)|*.bar;*.foo");
     QCOMPARE(m_registry->highlighterForExtension(".FOO"), gen);
+    // Only the first occurrence counts, and only a semicolon or the end may follow it.
+    m_registry->setFilter(gen, "Foo files (*.foo)|*.foo|");
+    QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
+    m_registry->setFilter(gen, "Foo files|*.foox;*.foo");
+    QCOMPARE(m_registry->highlighterForExtension(".foo"), nullptr);
     // A name sorting before General keeps what it claims.
     m_registry->setFilter(gen, "Mine|*.c");
     QCOMPARE(m_registry->languageName(m_registry->highlighterForExtension(".c")), QString("C/C++"));
@@ -286,6 +295,98 @@ void TestHighlighters::tokensGetTheirStyles()
     }
 }
 
+// One realistic sample per language; each row names a token of it and the token kind
+// (attribute name) the highlighter must give every byte of it.
+void TestHighlighters::eachLanguageNamesItsTokens_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("kind");
+    const auto rows = [](const char *component, const QString &text,
+                         std::initializer_list<std::pair<const char *, const char *>> tokens) {
+        for (const auto &[token, kind] : tokens)
+            QTest::newRow(qPrintable(QString("%1 %2").arg(component, token))) << component << text << token << kind;
+    };
+
+    rows("awk", "{ total += $10 / 1024  # kilobytes\n  if ($1 ~ /^a/) n++ }\nEND { print total / n }",
+         {{"/", "Symbol"}, {"1024", "Number"}, {"# kilobytes", "Comment"}, {"/^a/", "Regular Expression"}});
+    rows("fortran", "C     Fixed-form comment\n* another\n      PROGRAM MAIN\n      X = 1.5\n      END\n",
+         {{"C     Fixed-form comment", "Comment"}, {"* another", "Comment"}, {"PROGRAM", "Keyword"}});
+    rows("tex", "\\section{Intro} % the start\n50\\% of $x^2$\n",
+         {{"% the start", "Comment"}, {"\\section", "Command"}, {"\\%", "Command"}, {"{", "Group"},
+          {"$", "Special"}});
+    rows("js", "let x = `a ${b} c`;\nconst y = 1;\nclass A { static async f() { await g(); } *h() { yield 1; } }\n"
+               "for (const v of list) {}\n",
+         {{"`a ${b} c`", "Template literal"}, {"let", "Keyword"}, {"const", "Keyword"}, {"class", "Keyword"},
+          {"static", "Keyword"}, {"async", "Keyword"}, {"await", "Keyword"}, {"yield", "Keyword"},
+          {"of", "Keyword"}});
+    rows("java", "String s = \"\"\"\n    hello\n    \"\"\";\nlong n = 123_456L;\nint h = 0x1F;\nenum E { A }\n",
+         {{"\"\"\"\n    hello\n    \"\"\"", "Text block"}, {"123_456L", "Number"},
+          {"0x1F", "Number"}, {"enum", "Keyword"}});
+    rows("cs", "var x = 1;\nasync Task F() { await G(); }\nvar n = nameof(x);\n",
+         {{"var", "Keyword"}, {"async", "Keyword"}, {"await", "Keyword"}, {"nameof", "Keyword"}});
+    rows("php", "<?php\nnamespace App;\nuse Foo\\Bar;\n$f = fn($x) => match($x) { 1 => 'a' };\nenum E {}\n"
+                "echo \"v {$x} and $y\";\n?>\n",
+         {{"namespace", "PHP keyword"}, {"use", "PHP keyword"}, {"fn", "PHP keyword"}, {"match", "PHP keyword"},
+          {"enum", "PHP keyword"}, {"{$x}", "PHP complex variable"}});
+    rows("pas", "var\n  I: Integer;\n  B: Boolean;\nbegin\n  B := True or False xor B;\nend.\n",
+         {{"Integer", "Keyword"}, {"Boolean", "Keyword"}, {"True", "Keyword"}, {"False", "Keyword"},
+          {"xor", "Keyword"}});
+    rows("python", "x = True if y is None else False\n", {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}});
+    rows("idl", "module M {\n  interface I {\n    readonly attribute octet a;\n    oneway void f(inout any v) raises (E);\n"
+                "  };\n  struct S { sequence<long> l; };\n  union U switch (long) { case 1: long x; };\n  typedef long T;\n};\n",
+         {{"module", "Keyword"}, {"interface", "Keyword"}, {"readonly", "Keyword"}, {"attribute", "Keyword"},
+          {"octet", "Keyword"}, {"oneway", "Keyword"}, {"inout", "Keyword"}, {"any", "Keyword"},
+          {"raises", "Keyword"}, {"struct", "Keyword"}, {"sequence", "Keyword"}, {"union", "Keyword"},
+          {"typedef", "Keyword"}});
+    rows("assm", ".386\n.model flat, stdcall\nstart:  mov eax, 0FFh  ; load\n        db \"abc\", 0x1F\n",
+         {{".386", "Directive"}, {".model", "Directive"}, {"mov", "Instruction"}, {"eax", "Register"},
+          {"0FFh", "Number"}, {"0x1F", "Number"}, {"; load", "Comment"}, {"\"abc\"", "String"}});
+    rows("tcl", "proc area {r} {\n    set mask 0x1F ;# low bits\n    puts \"r=$r ${unit}\"\n"
+                "    return [expr {-3 + 2.5e3 * $r}]\n}\n",
+         {{"proc", "TCL keyword"}, {"0x1F", "Number"}, {"# low bits", "Comment line"},
+          {"\"r=", "Quoted string"}, {"$r", "Substitution"}, {"${unit}", "Brace substitution"},
+          {"expr", "TCL keyword"}, {"-3", "Number"}, {"2.5e3", "Number"}, {"mask", "Identifier"}});
+    rows("unix", "cat -n file.txt | wc -l\nif [ -n \"$x\" ]; then echo hi; fi\n",
+         {{"cat", "Identifier"}, {"-n file", "Identifier"}, {"wc", "Identifier"}, {"if", "Keyword"},
+          {"echo", "Keyword"}});
+    rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"
+                "if exist \"%~dp0x.txt\" (del x.txt) else goto end\n"
+                "for %%f in (*.txt) do type %%f\nxcopy a b\n:end\nrem done\n",
+         {{"@", "Hide command character"}, {"echo", "Keyword"}, {"set", "Keyword"}, {"NAME", "Default"},
+          {"=", "Operator"}, {"Tom | Jerry", "Default"}, {"&", "Operator"}, {"call", "Keyword"},
+          {"%NAME%", "Variable"}, {"Go on? ", "Default"}, {"%~dp0", "Variable"}, {"del", "Keyword"},
+          {"else", "Keyword"}, {"goto", "Keyword"}, {"%%f", "Variable"}, {"*.txt", "Default"}, {"do", "Keyword"},
+          {"type", "Keyword"}, {"xcopy", "External command"}, {":end", "Label"}, {"rem done", "Comment"}});
+    rows("ini", "[Main]\nPath=C:\\x ; not a comment\n; a comment\n",
+         {{"[Main]", "Section"}, {"Path", "Key"}, {"C:\\x ; not a comment", "Value"}, {"; a comment", "Comment"}});
+    rows("gen", "begin 12abc 7.5.3 12 3.25 1e-9 0x1F 12.\n",
+         {{"12abc", "Identifier"}, {"7.5.3", "Identifier"}, {"12 ", "Number"}, {"3.25", "Number"},
+          {"1e-9", "Number"}, {"0x1F", "Number"}});
+}
+
+void TestHighlighters::eachLanguageNamesItsTokens()
+{
+    QFETCH(QString, component);
+    QFETCH(QString, text);
+    QFETCH(QString, token);
+    QFETCH(QString, kind);
+    QsciLexer *lexer = m_registry->byComponent(component);
+    QVERIFY(lexer);
+    const auto editor = styledEditor(lexer, text);
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray wanted = token.toUtf8();
+    const int at = int(bytes.indexOf(wanted));
+    QVERIFY(at >= 0);
+    // Blanks and breaks in a row's token only make it unique: they are not checked.
+    for (int i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i) == ' ' || wanted.at(i) == '\n')
+            continue;
+        QCOMPARE(lexer->description(styleAt(*editor, at + i)), kind);
+    }
+}
+
 void TestHighlighters::cobolAreasFollowTheirSettings()
 {
     CobolLexer *cobol = m_registry->cobol();
@@ -379,6 +480,7 @@ void TestHighlighters::startupLooks_data()
     QTest::newRow("cpp string") << "cpp" << int(QsciLexerCPP::DoubleQuotedString) << QColor(0x808080) << false;
     QTest::newRow("js non-reserved") << "js" << int(QsciLexerCPP::KeywordSet2) << QColor(0x800000) << false;
     QTest::newRow("php variable") << "php" << int(QsciLexerHTML::PHPVariable) << QColor(0x008000) << false;
+    QTest::newRow("php {$x} in a string") << "php" << 104 << QColor(0x008000) << false;
     QTest::newRow("pascal directive") << "pas" << 5 << QColor(0x008000) << false;
 }
 

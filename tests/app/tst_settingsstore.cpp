@@ -102,7 +102,10 @@ private slots:
     }
 
     void garbageGivesDefaults() {
-        QByteArray junk("\x00\x01\xff\xfe[GENERAL\r\nno equals here\r\n", 32);
+        // The literal holds a NUL, so its length is given: the array's size
+        // without the terminating NUL.
+        static constexpr char head[] = "\x00\x01\xff\xfe[GENERAL\r\nno equals here\r\n";
+        QByteArray junk(head, sizeof head - 1);
         junk += QByteArray(100000, 'x') + "\r\n[GENERAL]\r\nMaxf=$GGGG\r\nMaxf=5\r\n[GENERAL]\r\nMaxf=7\r\n"
                 "[EDITOR]\r\nColor=dark blue\r\nFont=\r\n";
         writeIni(junk);

@@ -3,3 +3,4 @@
 velmora_add_test(tst_cp1251 tst_cp1251.cpp)
 velmora_add_test(tst_codechanger tst_codechanger.cpp)
 velmora_add_test(tst_filetext tst_filetext.cpp)
+velmora_add_test(tst_encodingguess tst_encodingguess.cpp)

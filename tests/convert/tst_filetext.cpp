@@ -1,7 +1,9 @@
 // Tests of the document file codec: encodings, line-break forms and byte-exact
 // round trips.
+#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "convert/FileText.h"
+#include "convert/Utf8Check.h"
 
 #include <QTest>
 
@@ -9,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(LineBreak)
+Q_DECLARE_METATYPE(LineBreakAt)
 
 namespace {
 
@@ -75,7 +78,10 @@ private slots:
     void decode();
     void roundTrip_data();
     void roundTrip();
-    void mixedBreaksAreWrittenAsCrLf();
+    void eachLineKeepsItsBreak_data();
+    void eachLineKeepsItsBreak();
+    void editorFormGivesTheBytesBack_data();
+    void editorFormGivesTheBytesBack();
     void breakFormsAreWritten_data();
     void breakFormsAreWritten();
     void charactersWithoutWindowsByteFallBackToUtf8();
@@ -100,7 +106,7 @@ void TestFileText::decode_data() {
     QTest::newRow("LF") << QByteArray("a\nb") << false << "a\nb" << E::Cp1251 << L::Lf << false;
     QTest::newRow("CR") << QByteArray("a\rb\r") << false << "a\nb" << E::Cp1251 << L::Cr << true;
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << false << "a\nb\nc\nd" << E::Cp1251 << L::CrLf << false;
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << false << "a\n\nb" << E::Cp1251 << L::CrLf << false;
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << false << "a\n\nb" << E::Cp1251 << L::Lf << false;
     QTest::newRow("empty") << QByteArray() << false << "" << E::Cp1251 << L::CrLf << false;
     QTest::newRow("single-byte without break") << QByteArray("abc") << false << "abc" << E::Cp1251 << L::CrLf << false;
     QTest::newRow("only a break") << QByteArray("\n") << false << "" << E::Cp1251 << L::Lf << true;
@@ -113,12 +119,23 @@ void TestFileText::decode_data() {
     QTest::newRow("UTF-8") << u"Привет, мир\n"_s.toUtf8() << false << u"Привет, мир"_s << E::Utf8 << L::Lf << true;
     QTest::newRow("UTF-8 without break") << u"ж"_s.toUtf8() << false << u"ж"_s << E::Utf8 << L::Lf << false;
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "abc\r\n") << false << "abc" << E::Utf8Bom << L::CrLf << true;
-    QTest::newRow("mark before malformed UTF-8") << QByteArray("\xEF\xBB\xBF\xFF") << false
-                                                 << Cp1251::decode("\xEF\xBB\xBF\xFF") << E::Cp1251 << L::CrLf << false;
+    // The editor keeps malformed bytes; its text reads each as U+FFFD.
+    QTest::newRow("mark before malformed UTF-8") << QByteArray("\xEF\xBB\xBF\xFF") << false << u"\uFFFD"_s
+                                                 << E::Utf8Bom << L::Lf << false;
+    QTest::newRow("mostly UTF-8") << u"Привет, "_s.toUtf8() + "\xFF" + u"мир\n"_s.toUtf8() << false
+                                  << u"Привет, \uFFFDмир"_s << E::Utf8 << L::Lf << true;
+    QTest::newRow("truncated UTF-8 at the end") << u"Привет"_s.toUtf8() + "\xD0" << false << u"Привет\uFFFD"_s
+                                                << E::Utf8 << L::Lf << false;
     QTest::newRow("malformed UTF-8") << QByteArray("\xE0\xE1\xD0") << false << u"абР"_s << E::Cp1251 << L::CrLf << false;
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8) << false << u"A"_s
+                                    << E::Utf16LeBom << L::CrLf << true;
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x04\x16\0\n", 6) << false << u"Ж"_s
+                                    << E::Utf16BeBom << L::Lf << true;
+    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xFF\xFE" "A", 3) << false
+                                             << Cp1251::decode("\xFF\xFE" "A") << E::Cp1251 << L::CrLf << false;
     QTest::newRow("UTF-16") << utf16Le(u"Привет\r\n"_s) << true << u"Привет"_s << E::Utf16Le << L::CrLf << true;
-    QTest::newRow("UTF-16 keeps a mark") << QByteArray("\xFF\xFE" "A\0", 4) << true << u"\uFEFFA"_s
-                                         << E::Utf16Le << L::CrLf << false;
+    QTest::newRow("UTF-16 mark recognised") << QByteArray("\xFF\xFE" "A\0", 4) << true << u"A"_s
+                                            << E::Utf16LeBom << L::CrLf << false;
     QTest::newRow("UTF-16 odd final byte") << QByteArray("A\0B", 3) << true << "A" << E::Utf16Le << L::CrLf << false;
     QTest::newRow("UTF-16 of KOI8-R repaired") << utf16Le(Cp1251::decode(kKoi8Privet)) << true << u"привет мир"_s
                                                << E::Utf16Le << L::CrLf << false;
@@ -159,8 +176,55 @@ void TestFileText::roundTrip() {
     QVERIFY(!fellBack);
 }
 
-void TestFileText::mixedBreaksAreWrittenAsCrLf() {
-    QCOMPARE(encodeFile(decodeFile("a\r\nb\nc\rd\n", false)), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
+void TestFileText::eachLineKeepsItsBreak_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineBreak>("main");
+    QTest::addColumn<QList<LineBreakAt>>("others");
+    using L = LineBreak;
+    QByteArray mostlyLf = QByteArray("x\n").repeated(999);
+    mostlyLf.insert(2 * 500 + 1, '\r');
+    QTest::newRow("999 LF and one CR LF") << mostlyLf << L::Lf << QList<LineBreakAt>{{500, L::CrLf}};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\r\n") << L::CrLf
+                              << QList<LineBreakAt>{{0, L::Cr}, {2, L::Cr}};
+    QTest::newRow("mixed, final break of its own") << QByteArray("a\r\nb\nc\rd\ne\r") << L::Lf
+                                                   << QList<LineBreakAt>{{0, L::CrLf}, {2, L::Cr}, {4, L::Cr}};
+    QTest::newRow("tie goes to CR LF") << QByteArray("a\nb\r\n") << L::CrLf << QList<LineBreakAt>{{0, L::Lf}};
+}
+
+void TestFileText::eachLineKeepsItsBreak() {
+    QFETCH(QByteArray, bytes);
+    for (const bool utf16 : {false, true}) {
+        const QByteArray file = utf16 ? CodecFixtures::iconv(bytes, u"UTF-8"_s, u"UTF-16LE"_s).prepend("\xFF\xFE") : bytes;
+        const FileText doc = decodeFile(file, false);
+        QTEST(doc.lineBreak, "main");
+        QTEST(doc.otherBreaks, "others");
+        QCOMPARE(encodeFile(doc), file);
+        // Dos, Unix and Mac drop the lines' own breaks.
+        FileText uniform = doc;
+        uniform.otherBreaks.clear();
+        uniform.lineBreak = LineBreak::CrLf;
+        QVERIFY(!encodeFile(uniform).contains(utf16 ? QByteArray("\n\0\n", 3) : QByteArray("\r\r")));
+    }
+}
+
+// What the editor holds, written back, gives the file byte for byte: UTF-8
+// with malformed bytes, UTF-16 with an unpaired surrogate, binary files.
+void TestFileText::editorFormGivesTheBytesBack_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    for (const auto &fixture : CodecFixtures::roundTripFixtures()) QTest::newRow(fixture.name) << fixture.bytes;
+}
+
+void TestFileText::editorFormGivesTheBytesBack() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    CollectingSink sink;
+    const FileText doc = decodeFileToUtf8(bytes, false, sink);
+    QByteArray written;
+    bool fellBack = true;
+    QVERIFY(encodeUtf8Text(sink.text, doc.encoding, doc.lineBreak, doc.endsWithBreak,
+                           [&](QByteArrayView piece) { return written += piece, true; }, &fellBack, doc.otherBreaks));
+    QVERIFY(!fellBack);
+    QCOMPARE(written, bytes);
 }
 
 void TestFileText::breakFormsAreWritten_data() {
@@ -234,7 +298,7 @@ void TestFileText::piecewiseDecodeMatchesDecodeFile() {
     const FileText whole = decodeFile(bytes, useUnicode);
     CollectingSink sink;
     const FileText pieces = decodeFileToUtf8(bytes, useUnicode, sink);
-    QCOMPARE(sink.text, whole.text.toUtf8());
+    QCOMPARE(Utf8Check::toString(sink.text, useUnicode), whole.text);
     QCOMPARE(sink.reserveCalls, 1);
     QCOMPARE(sink.reserved, sink.text.size());
     QVERIFY(sink.consumedInOrder);
@@ -243,6 +307,7 @@ void TestFileText::piecewiseDecodeMatchesDecodeFile() {
     QCOMPARE(pieces.encoding, whole.encoding);
     QCOMPARE(pieces.lineBreak, whole.lineBreak);
     QCOMPARE(pieces.endsWithBreak, whole.endsWithBreak);
+    QCOMPARE(pieces.otherBreaks, whole.otherBreaks);
 }
 
 void TestFileText::piecewiseEncodeMatchesEncodeFile_data() {

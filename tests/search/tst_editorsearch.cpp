@@ -82,6 +82,16 @@ void EditorSearchTest::find_data()
     QTest::newRow("backwards entire scope starts at the end")
         << u"ab\r\nab ab"_qs << u"ab"_qs << (FindFromStart | SearchOption::Backwards) << home << 1
         << TextRange{{1, 3}, {1, 5}};
+    QTest::newRow("plain text ignores case") << u"x LaZy dog"_qs << u"lazy DOG"_qs << FindFromStart << home << 1
+                                             << TextRange{{0, 2}, {0, 10}};
+    QTest::newRow("overlapping occurrence after the caret")
+        << u"banana"_qs << u"ana"_qs << SearchOptions() << TextPoint{0, 2} << 1 << TextRange{{0, 3}, {0, 6}};
+    QTest::newRow("backwards: overlapping last occurrence")
+        << u"banana"_qs << u"ana"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{0, 6} << 1
+        << TextRange{{0, 3}, {0, 6}};
+    QTest::newRow("backwards: the last one that ends before the caret")
+        << u"banana"_qs << u"ana"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{0, 5} << 1
+        << TextRange{{0, 1}, {0, 4}};
     QTest::newRow("no match across a line break") << u"a\r\nb"_qs << u"a\\s*b"_qs << FindFromStart << home << 0
                                                   << TextRange{};
     QTest::newRow("empty search text is found nowhere") << u"abc"_qs << QString() << FindFromStart << home << 0
@@ -140,6 +150,9 @@ void EditorSearchTest::replaceAll_data()
                                           << u"- -"_qs;
     QTest::newRow("backwards") << u"a1 a2\r\na3"_qs << u"a(\\d)"_qs << u"<$1>"_qs
                                << (ReplaceAllNoPrompt | SearchOption::Backwards) << 3 << u"<1> <2>\r\n<3>"_qs;
+    QTest::newRow("backwards over a line without a match")
+        << u"a1\r\nx\r\na2 a3"_qs << u"a"_qs << u"bb"_qs << (ReplaceAllNoPrompt | SearchOption::Backwards) << 3
+        << u"bb1\r\nx\r\nbb2 bb3"_qs;
     QTest::newRow("inserted text is not searched again") << u"aa"_qs << u"a"_qs << u"aa"_qs << ReplaceAllNoPrompt
                                                          << 2 << u"aaaa"_qs;
     QTest::newRow("whole word Cyrillic") << u"Кот котёнок кот"_qs << u"кот"_qs << u"пёс"_qs

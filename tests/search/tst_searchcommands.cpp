@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -384,6 +385,30 @@ private slots:
         QCOMPARE(f.edit()->wholeText(), QString("a a\r\na a"));
     }
 
+    void replaceAllThroughTheEditorIsLinear() {
+        // One edit per occurrence made this take minutes.
+        MainWindowFixture f({}, prepareCfg);
+        f.show();
+        const QString line = "one b two b\n";
+        f.edit()->replaceWholeText(line.repeated(40'000));
+        User user{.play = {.findText = "b", .replaceText = "xy", .button = "ReplaceAllBtn"},
+                  .answers = {"btnReplace", "btnReplaceAll"}};
+        bind(f, user);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(f.run("actSearchReplace"));
+        QVERIFY2(timer.elapsed() < 10'000, "replace-all took too long");
+        QCOMPARE(user.questions.size(), 2);
+        QString expected = QString("one xy two xy\n").repeated(40'000);
+        expected.chop(1);
+        QCOMPARE(f.edit()->textWithLf(), expected);
+        // The caret stands after the last replacement.
+        QCOMPARE(f.edit()->caretLine(), 40'000);
+        QCOMPARE(f.edit()->caretColumn(), 14);
+        f.edit()->undo();
+        QCOMPARE(f.edit()->textWithLf(), line.repeated(40'000).chopped(1));
+    }
+
     void sameReplacementAsksNothingAndFindsSomething() {
         MainWindowFixture f({}, prepareCfg);
         f.show();
@@ -420,11 +445,17 @@ private slots:
         QCOMPARE(f.edit()->wholeText(), QString("abc"));
     }
 
+    void templateMatchesAcrossALineBreak_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("\\r\\n") << "a\\r\\nb";
+        QTest::newRow("\\n") << "a\\nb";
+    }
     void templateMatchesAcrossALineBreak() {
+        QFETCH(QString, pattern);
         MainWindowFixture f({}, prepareCfg);
         f.show();
         f.edit()->replaceWholeText("xa\nbx\nab");
-        User user{.play = {.findText = "a\\r\\nb", .adjust = [](QDialog &d) { tick(d, "RegExpr"); }}};
+        User user{.play = {.findText = pattern, .adjust = [](QDialog &d) { tick(d, "RegExpr"); }}};
         bind(f, user);
         QVERIFY(f.run("actSearch"));
         QCOMPARE(f.edit()->selectionStartOffset(), 1);
@@ -432,7 +463,24 @@ private slots:
         QCOMPARE(f.edit()->selectedTextCrLf(), QString("a\r\nb"));
         // Find Next goes on from the end of the match: no second one.
         QVERIFY(f.run("actSearchNext"));
-        QCOMPARE(messageTexts(f), QStringList{"Search with template \"a\\r\\nb\" has not result!"});
+        QCOMPARE(messageTexts(f), QStringList{QString("Search with template \"%1\" has not result!").arg(pattern)});
+    }
+
+    void templateFindNextSeesAnEdit() {
+        MainWindowFixture f({}, prepareCfg);
+        f.show();
+        f.edit()->replaceWholeText("ab ab");
+        User user{.play = {.findText = "ab", .adjust = [](QDialog &d) { tick(d, "RegExpr"); }}};
+        bind(f, user);
+        QVERIFY(f.run("actSearch"));
+        QCOMPARE(f.edit()->selectionStartOffset(), 0);
+        // Typing before the match moves the second one: the kept text must not be used.
+        f.edit()->setSelectionOffsets(0, 0);
+        f.edit()->replaceSelection("x\nab ");
+        QVERIFY(f.run("actSearchNext"));
+        QVERIFY(messageTexts(f).isEmpty());
+        QCOMPARE(f.edit()->selectionStartOffset(), 6);
+        QCOMPARE(f.edit()->selectionEndOffset(), 8);
     }
 
     void templateReplaceAllAndQuestion() {

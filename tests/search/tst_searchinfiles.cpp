@@ -200,6 +200,8 @@ void SearchInFilesTest::matcher_data()
                                 << u"Кот и пёс"_qs.toUtf8();
     QTest::newRow("UTF-8 needle not in Windows-1251 bytes") << u"кот"_qs << u"кот"_qs.toUtf8().prepend("x")
                                                             << u"x"_qs << 1 << QByteArray("xx");
+    QTest::newRow("UTF-8 but for a stray byte") << u"кот"_qs << u"Кот и кот"_qs.toUtf8() + "\xff" << u"пёс"_qs << 1
+                                                << u"Кот и пёс"_qs.toUtf8() + "\xff";
     QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
                                                     << QByteArray();
 }

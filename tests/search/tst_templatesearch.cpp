@@ -15,8 +15,15 @@ class TextDocument : public TemplateDocument
 public:
     explicit TextDocument(QString text, qsizetype caret = 0) : m_text(std::move(text)), m_caret(caret) {}
 
-    QString text() const override { return m_text; }
+    const QString &text() const { return m_text; }
+    const QString &textWithLf() override
+    {
+        m_lf = m_text;
+        m_lf.replace(u"\r\n"_qs, u"\n"_qs);
+        return m_lf;
+    }
     qsizetype caretOffset() const override { return m_caret; }
+    bool hasSelection() const override { return m_selection && m_selection->end > m_selection->start; }
     void select(qsizetype start, qsizetype end) override
     {
         m_selection = {start, end};
@@ -24,8 +31,10 @@ public:
     }
     void replace(qsizetype start, qsizetype end, const QString &text) override
     {
-        m_text.replace(start, end - start, text);
-        m_caret = start + text.size();
+        QString inserted = text;
+        inserted.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
+        m_text.replace(start, end - start, inserted);
+        m_caret = start + inserted.size();
         m_selection.reset();
         ++replaceCalls;
     }
@@ -35,6 +44,7 @@ public:
 
 private:
     QString m_text;
+    QString m_lf;
     qsizetype m_caret;
     std::optional<TemplateMatch> m_selection;
 };
@@ -62,6 +72,9 @@ private slots:
     void findSelects_data();
     void findSelects();
     void findNextContinuesAfterTheMatch();
+    void findNextMovesPastEmptyMatches_data();
+    void findNextMovesPastEmptyMatches();
+    void matchLimitAtOnePlaceIsPassed();
     void notFoundLeavesSelectionAndCaret();
     void blankPatternDoesNothing_data();
     void blankPatternDoesNothing();
@@ -71,6 +84,7 @@ private slots:
     void replaceAll();
     void replaceOneAsksFirst();
     void pathologicalPatternEnds();
+    void replaceAllStoppedByTheLimitSaysSo();
     void replaceAllIsLinear();
 };
 
@@ -90,6 +104,12 @@ void TemplateSearchTest::findSelects_data()
                                                       << qsizetype(7);
     QTest::newRow("sixth and later groups") << u"abcdefgh"_qs << u"(a)(b)(c)(d)(e)(f)(g)"_qs << qsizetype(0)
                                             << qsizetype(7);
+    QTest::newRow("\\n matches a line break") << u"xa\r\nbx"_qs << u"a\\nb"_qs << qsizetype(1) << qsizetype(5);
+    QTest::newRow("CR LF typed into the pattern") << u"xa\r\nbx"_qs << u"a\r\nb"_qs << qsizetype(1) << qsizetype(5);
+    QTest::newRow("\\r\\n in a class") << u"xa\r\n\r\nbx"_qs << u"a[\\r\\n]+b"_qs << qsizetype(1)
+                                       << qsizetype(7);
+    QTest::newRow("\\r\\n quoted stays literal") << u"a\r\nb \\r\\n"_qs << u"\\Q\\r\\n\\E"_qs << qsizetype(5)
+                                               << qsizetype(9);
     QTest::newRow("dollar before CR LF") << u"one\r\ntwo"_qs << u"(?m)\\w+$"_qs << qsizetype(0) << qsizetype(3);
     QTest::newRow("outside the BMP") << u"😀x"_qs << u".x"_qs << qsizetype(0) << qsizetype(3);
 }
@@ -119,6 +139,46 @@ void TemplateSearchTest::findNextContinuesAfterTheMatch()
     const TemplateOutcome last = templateSearch(document, find(u"ab"_qs, true), noQuestion);
     QCOMPARE(last.found, 0);
     QCOMPARE(last.message, u"Search with template \"ab\" has not result!"_qs);
+}
+
+void TemplateSearchTest::findNextMovesPastEmptyMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QList<qsizetype>>("starts");
+
+    // From perl: while (/.../g) { print $-[0] } over the same texts.
+    QTest::newRow("word boundaries") << u"ab cd"_qs << u"\\b"_qs << QList<qsizetype>{0, 2, 3, 5};
+    QTest::newRow("line starts") << u"ab\r\ncd"_qs << u"(?m)^"_qs << QList<qsizetype>{0, 4};
+    QTest::newRow("empty, then non-empty at one place") << u"ab"_qs << u"|b"_qs << QList<qsizetype>{0, 1, 1, 2};
+}
+
+void TemplateSearchTest::findNextMovesPastEmptyMatches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(QList<qsizetype>, starts);
+
+    TextDocument document(text);
+    QList<qsizetype> found;
+    // The first press from the dialog starts at the top, then Find Next.
+    for (bool fromCaret = false; found.size() <= starts.size(); fromCaret = true) {
+        if (templateSearch(document, find(pattern, fromCaret), noQuestion).found == 0)
+            break;
+        found.append(document.selection()->start);
+    }
+    QCOMPARE(found, starts);
+}
+
+void TemplateSearchTest::matchLimitAtOnePlaceIsPassed()
+{
+    // The first start positions run into the match limit; the library's
+    // call ends there, yet the later line holds a match.
+    const QString text = QString(26, u'a') + u"b\r\nxyz"_qs;
+    TextDocument document(text);
+    const TemplateOutcome outcome = templateSearch(document, find(u"(a+)+$|xyz"_qs), noQuestion);
+    QVERIFY(outcome.message.isEmpty());
+    QCOMPARE(document.selection(), (TemplateMatch{29, 32}));
 }
 
 void TemplateSearchTest::notFoundLeavesSelectionAndCaret()
@@ -195,6 +255,15 @@ void TemplateSearchTest::replaceAll_data()
                                                    << u";"_qs << 2 << u"a;\r\nb;"_qs;
     QTest::newRow("joins lines") << u"one\r\ntwo\r\nthree"_qs << qsizetype(0) << false << u"\\r\\n"_qs << u" "_qs
                                  << 2 << u"one two three"_qs;
+    // Perl: s/|a/-/g and s/a??/-/g on "baaa" give "-b-------", s/\b/|/g on "ab cd" "|ab| |cd|".
+    QTest::newRow("empty alternative first") << u"baaa"_qs << qsizetype(0) << false << u"|a"_qs << u"-"_qs << 8
+                                             << u"-b-------"_qs;
+    QTest::newRow("lazy optional") << u"baaa"_qs << qsizetype(0) << false << u"a??"_qs << u"-"_qs << 8
+                                   << u"-b-------"_qs;
+    QTest::newRow("word boundaries") << u"ab cd"_qs << qsizetype(0) << false << u"\\b"_qs << u"|"_qs << 4
+                                     << u"|ab| |cd|"_qs;
+    QTest::newRow("\\n joins lines") << u"two\r\nzero\r\nx"_qs << qsizetype(0) << false << u"o\\n"_qs
+                                    << u"o "_qs << 2 << u"two zero x"_qs;
     QTest::newRow("nothing found") << u"abc"_qs << qsizetype(0) << false << u"z"_qs << u"y"_qs << 0 << u"abc"_qs;
 }
 
@@ -245,13 +314,26 @@ void TemplateSearchTest::replaceOneAsksFirst()
 
 void TemplateSearchTest::pathologicalPatternEnds()
 {
-    TextDocument document(QString(40, u'a') + u'b');
+    // Each start position among the first a's runs into the match limit.
+    TextDocument document(u"x\r\n"_qs.repeated(10) + QString(40, u'a') + u'b');
     QElapsedTimer timer;
     timer.start();
     const TemplateOutcome outcome = templateSearch(document, find(u"(a+)+$"_qs), noQuestion);
     QCOMPARE(outcome.found, 0);
-    QCOMPARE(outcome.message, templateNotFoundMessage(u"(a+)+$"_qs));
+    QCOMPARE(outcome.message, u"The template is too complex; the search stopped at line 11"_qs);
     QVERIFY2(timer.elapsed() < 30'000, "the match limit did not stop the match");
+}
+
+void TemplateSearchTest::replaceAllStoppedByTheLimitSaysSo()
+{
+    // The digit before is replaced; the run of a's on line 2 stops the search.
+    TextDocument document(u"a1\r\n"_qs + QString(40, u'a') + u"b\r\n2"_qs);
+    const TemplateOutcome outcome =
+        templateSearch(document, replaceAllRequest(u"(a+)+$|\\d"_qs, u"#"_qs), noQuestion);
+    QCOMPARE(outcome.replaced, 1);
+    QCOMPARE(outcome.message, u"The template is too complex; the search stopped at line 2"_qs);
+    QVERIFY(document.text().startsWith(u"a#\r\naaa"_qs));
+    QVERIFY(document.text().endsWith(u"b\r\n2"_qs));
 }
 
 void TemplateSearchTest::replaceAllIsLinear()

@@ -11,6 +11,14 @@ bool isIdentifierChar(unsigned char c)
 {
     return c > ' ' && c != 0x7F;
 }
+
+// Whether the character at i carries on the word before it: a word character, or a dot
+// with a word character after it.
+bool continuesWord(const Line &line, int i)
+{
+    return isWordChar(line.at(i)) || (line.at(i) == '.' && isWordChar(line.at(i + 1)));
+}
+
 } // namespace
 
 GeneralLexer::GeneralLexer(QObject *parent)
@@ -133,7 +141,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
             line.fill(i, end, Comment);
             if (!closed)
                 return Comment;
-            i = end;
+            i = advance(i, end);
             continue;
         } else if ((m_commentForm == CommentForm::Semicolon && c == ';')
                    || (m_commentForm == CommentForm::DoubleSlash && line.startsWith(i, "//"))
@@ -149,9 +157,14 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
                 ++end;
             style = String;
         } else if (isDigit(c)) {
-            while (end < length && (isWordChar(line.at(end)) || line.at(end) == '.'))
-                ++end;
+            end = numberLiteralEnd(line, i);
             style = Number;
+            if (continuesWord(line, end)) {
+                // "12abc" and "7.5.3" are words, not numbers.
+                while (continuesWord(line, end))
+                    ++end;
+                style = Identifier;
+            }
         } else if (isWordStart(c)) {
             while (end < length && isIdentifierChar(line.at(end)))
                 ++end;
@@ -163,7 +176,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
             }
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }

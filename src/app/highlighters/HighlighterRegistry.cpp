@@ -3,32 +3,27 @@
 
 #include "app/ColorMapping.h"
 
+#include "AsmLexer.h"
 #include "AttributeTable.h"
+#include "BatchLexer.h"
 #include "GeneralLexer.h"
+#include "IniLexer.h"
 #include "LexerVariants.h"
 #include "OwnLexers.h"
 #include "ScintillaLexer.h"
+#include "TclLexer.h"
+#include "TexLexer.h"
 #include "TokenStyle.h"
 #include "UriLexer.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 
-#include <Qsci/qscilexerbash.h>
-#include <Qsci/qscilexerbatch.h>
 #include <Qsci/qscilexercpp.h>
-#include <Qsci/qscilexercsharp.h>
 #include <Qsci/qscilexercss.h>
-#include <Qsci/qscilexerfortran.h>
-#include <Qsci/qscilexeridl.h>
-#include <Qsci/qscilexerjava.h>
-#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qscilexerfortran77.h>
 #include <Qsci/qscilexerperl.h>
-#include <Qsci/qscilexerproperties.h>
-#include <Qsci/qscilexerpython.h>
 #include <Qsci/qscilexerruby.h>
-#include <Qsci/qscilexertcl.h>
-#include <Qsci/qscilexertex.h>
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -98,37 +93,37 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
 
     add("AWK", "awk", "AWK Scripts (*.awk)|*.awk", new AwkLexer(this));
     add("Borland Forms", "dfm", "Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm", new DfmLexer(this));
-    add("C#", "cs", "C# Files (*.cs)|*.cs", new QsciLexerCSharp(this));
+    add("C#", "cs", "C# Files (*.cs)|*.cs", new CSharpLexer(this));
     add("C/C++", "cpp", "C++ Files (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp", new QsciLexerCPP(this));
     add("CA-Clipper", "cac", "CA-Clipper Files (*.prg;*.ch;*.inc)|*.prg;*.ch;*.inc", ScintillaLexers::clipper(this));
     add("Cascading Style Sheet", "css", "Cascading Stylesheets (*.css)|*.css", new QsciLexerCSS(this));
     add("COBOL", "cobol", "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob", m_cobol);
-    add("CORBA IDL", "idl", "CORBA IDL Files (*.idl)|*.idl", new QsciLexerIDL(this));
-    add("Fortran", "fortran", "Fortran Files (*.for)|*.for", new QsciLexerFortran(this));
+    add("CORBA IDL", "idl", "CORBA IDL Files (*.idl)|*.idl", new CorbaIdlLexer(this));
+    add("Fortran", "fortran", "Fortran Files (*.for)|*.for", new QsciLexerFortran77(this));
     add("Foxpro", "fox", "Foxpro Files (*.prg)|*.prg", ScintillaLexers::foxPro(this));
     add("General", "gen", QString(), m_general);
     add("HTML", "html", "HTML Document (*.htm,*.html)|*.htm;*.html", new QsciLexerHTML(this));
-    add("INI File", "ini", "INI Files (*.ini)|*.ini", new QsciLexerProperties(this));
-    add("Java", "java", "Java Files (*.java)|*.java", new QsciLexerJava(this));
+    add("INI File", "ini", "INI Files (*.ini)|*.ini", new IniLexer(this));
+    add("Java", "java", "Java Files (*.java)|*.java", new JavaLexer(this));
     add("JavaScript", "js", "Javascript Files (*.js)|*.js", new JavaScriptLexer(this));
     add("Modula 3", "m3", "Modula-3 Files (*.m3)|*.m3", ScintillaLexers::modula3(this));
     add("MS VBScript", "vbs", "VBScript Files (*.vbs)|*.vbs", ScintillaLexers::vbScript(this));
-    add("MS-DOS Batch", "bat", "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd", new QsciLexerBatch(this));
+    add("MS-DOS Batch", "bat", "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd", new BatchLexer(this));
     add("Object Pascal", "pas", "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc",
-        new QsciLexerPascal(this));
+        new PascalLexer(this));
     add("Perl", "perl", "Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi", new QsciLexerPerl(this));
     add("PHP", "php", "PHP Files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc", new PhpLexer(this));
-    add("Python", "python", "Python Files (*.py)|*.py", new QsciLexerPython(this));
+    add("Python", "python", "Python Files (*.py)|*.py", new PythonLexer(this));
     add("Ruby", "ruby", "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw", new QsciLexerRuby(this));
     add("SQL", "sql", "SQL Files (*.sql)|*.sql", new SybaseSqlLexer(this));
-    add("Tcl/Tk", "tcl", "Tcl/Tk Files (*.tcl)|*.tcl", new QsciLexerTCL(this));
-    add("TeX", "tex", "TeX Files (*.tex)|*.tex", new QsciLexerTeX(this));
-    add("UNIX Shell Script", "unix", "UNIX Shell Scripts (*.sh)|*.sh", new QsciLexerBash(this));
+    add("Tcl/Tk", "tcl", "Tcl/Tk Files (*.tcl)|*.tcl", new TclLexer(this));
+    add("TeX", "tex", "TeX Files (*.tex)|*.tex", new TexLexer(this));
+    add("UNIX Shell Script", "unix", "UNIX Shell Scripts (*.sh)|*.sh", new ShellLexer(this));
     add("URI", "url", "All Files (*.*)|*.*", m_uri);
     add("Visual Basic", "basic", "Visual Basic Files (*.bas)|*.bas", ScintillaLexers::visualBasic(this));
     add("Vrml97", "vrml", "Vrml97/X3D World (*.wrl;*.wrml;*.vrl;*.vrml;*.x3d)|*.wrl;*.wrml;*.vrl;*.vrml;*.x3d",
         new VrmlLexer(this));
-    add("x86 Assembly", "assm", "x86 Assembly Files (*.asm)|*.asm", ScintillaLexers::x86Assembly(this));
+    add("x86 Assembly", "assm", "x86 Assembly Files (*.asm)|*.asm", new AsmLexer(this));
     add("XML", "xml", "XML Document (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd",
         new QsciLexerXML(this));
 
@@ -169,7 +164,8 @@ void HighlighterRegistry::applyStartupLooks()
     paint(php, {QsciLexerHTML::PHPDefault}, C::Blue);
     paint(php, {QsciLexerHTML::PHPKeyword}, C::Purple);
     paint(php, {QsciLexerHTML::PHPDoubleQuotedString, QsciLexerHTML::PHPSingleQuotedString}, C::Gray);
-    paint(php, {QsciLexerHTML::PHPVariable, QsciLexerHTML::PHPDoubleQuotedVariable}, C::Green);
+    paint(php, {QsciLexerHTML::PHPVariable, QsciLexerHTML::PHPDoubleQuotedVariable, PhpLexer::PHPComplexVariable},
+          C::Green);
 
     QsciLexer *cpp = byComponent("cpp");
     paintCpp(cpp, {QsciLexerCPP::PreProcessor}, C::Green);

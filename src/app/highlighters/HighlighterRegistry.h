@@ -84,9 +84,9 @@ private:
 // Sort order of language names: without regard to case, hyphens ignored.
 bool languageNameLess(const QString &a, const QString &b);
 
-// The first entry of the list whose filter (in filterOf) has a pattern part in which the
-// first occurrence of the extension ends the part or is followed by a semicolon. A bar
-// after it ends the pattern part as well: filters may carry a trailing bar.
+// The first entry of the list whose filter (in filterOf) has a pattern part, after its
+// first bar, in which the first occurrence of the extension ends the part or is followed
+// by a semicolon. Later occurrences in the same part are not looked at.
 template <typename FilterOf>
 QsciLexer *highlighterForExtension(const HighlighterList &list, const QString &extension, FilterOf filterOf)
 {
@@ -103,7 +103,7 @@ QsciLexer *highlighterForExtension(const HighlighterList &list, const QString &e
         if (at < 0)
             continue;
         const int after = at + int(ext.size());
-        if (after == patterns.size() || patterns.at(after) == QLatin1Char(';') || patterns.at(after) == QLatin1Char('|'))
+        if (after == patterns.size() || patterns.at(after) == QLatin1Char(';'))
             return entry.lexer;
     }
     return nullptr;

@@ -3,15 +3,35 @@
 
 #include <QByteArray>
 
-JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent) {}
+namespace {
+// Code in inactive preprocessor branches has the C-family styles shifted by this offset.
+constexpr int inactiveOffset = 0x40;
+} // namespace
+
+// ---------------------------------------------------------------- JavaScript
+
+JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent)
+{
+    // Backquoted template literals, "${...}" included, are strings.
+    setHighlightBackQuotedStrings(true);
+}
 
 const char *JavaScriptLexer::keywords(int set) const
 {
+    if (set == 1)
+        return "async await break case catch class const continue debugger default delete do else enum "
+               "export extends false finally for from function get if implements import in instanceof "
+               "interface let new null of package private protected public return set static super switch "
+               "this throw true try typeof var void while with yield "
+               // Reserved in older editions and still not usable as names in many engines.
+               "abstract boolean byte char double final float goto int long native short synchronized throws "
+               "transient volatile";
     if (set == 2)
         return "alert Array blur Boolean clearInterval clearTimeout close confirm Date decodeURI "
                "decodeURIComponent document encodeURI encodeURIComponent escape eval focus history isFinite "
                "isNaN JSON location Math navigator Number Object open parseFloat parseInt prompt RegExp screen "
-               "setInterval setTimeout String undefined unescape window console";
+               "setInterval setTimeout String undefined unescape window console Infinity NaN Map Set WeakMap "
+               "WeakSet Promise Symbol Proxy Reflect BigInt globalThis fetch";
     if (set == 4)
         return "onabort onblur onchange onclick ondblclick onerror onfocus onkeydown onkeypress onkeyup onload "
                "onmousedown onmousemove onmouseout onmouseover onmouseup onreset onresize onselect onsubmit "
@@ -21,18 +41,150 @@ const char *JavaScriptLexer::keywords(int set) const
 
 QString JavaScriptLexer::description(int style) const
 {
-    // Styles from 64 on are those of inactive preprocessor branches.
-    constexpr int inactive = 0x40;
-    switch (style & ~inactive) {
+    switch (style & ~inactiveOffset) {
     case KeywordSet2:
-        return style & inactive ? QStringLiteral("Inactive non-reserved keyword")
-                                : QStringLiteral("Non-reserved keyword");
+        return style & inactiveOffset ? QStringLiteral("Inactive non-reserved keyword")
+                                      : QStringLiteral("Non-reserved keyword");
     case GlobalClass:
-        return style & inactive ? QStringLiteral("Inactive event") : QStringLiteral("Event");
+        return style & inactiveOffset ? QStringLiteral("Inactive event") : QStringLiteral("Event");
+    case RawString:
+        return style & inactiveOffset ? QStringLiteral("Inactive template literal")
+                                      : QStringLiteral("Template literal");
     default:
         return QsciLexerJavaScript::description(style);
     }
 }
+
+// ---------------------------------------------------------------- Java
+
+JavaLexer::JavaLexer(QObject *parent) : QsciLexerJava(parent)
+{
+    setHighlightTripleQuotedStrings(true);
+}
+
+const char *JavaLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "abstract assert boolean break byte case catch char class const continue default do double "
+               "else enum extends final finally float for goto if implements import instanceof int interface "
+               "long native new package private protected public return short static strictfp super switch "
+               "synchronized this throw throws transient try void volatile while true false null "
+               "var yield record sealed permits";
+    return QsciLexerJava::keywords(set);
+}
+
+// The C-family lexer takes a "_" after digits for a user-defined literal suffix, which
+// Java does not have: there "123_456L" is a number with digit separators.
+QString JavaLexer::description(int style) const
+{
+    switch (style & ~inactiveOffset) {
+    case UserLiteral:
+        return QsciLexerJava::description(Number | (style & inactiveOffset));
+    case TripleQuotedVerbatimString:
+        return style & inactiveOffset ? QStringLiteral("Inactive text block") : QStringLiteral("Text block");
+    default:
+        return QsciLexerJava::description(style);
+    }
+}
+
+QColor JavaLexer::defaultColor(int style) const
+{
+    if ((style & ~inactiveOffset) == UserLiteral)
+        return QsciLexerJava::defaultColor(Number | (style & inactiveOffset));
+    return QsciLexerJava::defaultColor(style);
+}
+
+// ---------------------------------------------------------------- C#
+
+CSharpLexer::CSharpLexer(QObject *parent) : QsciLexerCSharp(parent) {}
+
+const char *CSharpLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "abstract as base bool break byte case catch char checked class const continue decimal default "
+               "delegate do double else enum event explicit extern false finally fixed float for foreach goto "
+               "if implicit in int interface internal is lock long namespace new null object operator out "
+               "override params private protected public readonly ref return sbyte sealed short sizeof "
+               "stackalloc static string struct switch this throw true try typeof uint ulong unchecked unsafe "
+               "ushort using virtual void volatile while "
+               // Contextual keywords.
+               "add alias and ascending async await by descending dynamic equals file from get global group "
+               "init into join let managed nameof nint not notnull nuint on or orderby partial record remove "
+               "required scoped select set unmanaged value var when where with yield";
+    return QsciLexerCSharp::keywords(set);
+}
+
+// ---------------------------------------------------------------- CORBA IDL
+
+CorbaIdlLexer::CorbaIdlLexer(QObject *parent) : QsciLexerIDL(parent) {}
+
+const char *CorbaIdlLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "abstract any attribute boolean case char component const consumes context custom default "
+               "double emits enum eventtype exception factory FALSE finder fixed float getraises home import in "
+               "inout interface local long module multiple native Object octet oneway out primarykey private "
+               "provides public publishes raises readonly sequence setraises short string struct supports "
+               "switch TRUE truncatable typedef typeid typeprefix union unsigned uses ValueBase valuetype void "
+               "wchar wstring";
+    return QsciLexerIDL::keywords(set);
+}
+
+// ---------------------------------------------------------------- Object Pascal
+
+PascalLexer::PascalLexer(QObject *parent) : QsciLexerPascal(parent) {}
+
+const char *PascalLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "absolute abstract and array as asm assembler automated begin case cdecl class const "
+               "constructor delayed deprecated destructor dispid dispinterface div do downto dynamic else end "
+               "except experimental export exports external far file final finalization finally for forward "
+               "function goto helper if implementation in inherited initialization inline interface is label "
+               "library message mod near nil not object of on operator or out overload override packed pascal "
+               "platform private procedure program property protected public published raise record reference "
+               "register reintroduce repeat resourcestring safecall sealed set shl shr static stdcall strict "
+               "string then threadvar to try type unit unsafe until uses var varargs virtual while winapi with "
+               "xor add default implements index name nodefault read readonly remove stored write writeonly "
+               "package contains requires "
+               // Predeclared types and constants.
+               "ansichar ansistring boolean byte bytebool cardinal char comp currency double extended false "
+               "int64 integer longbool longint longword nativeint nativeuint olevariant pansichar pchar pointer "
+               "pwidechar real real48 shortint shortstring single smallint tclass text textfile tobject true "
+               "uint64 unicodestring variant widechar widestring word wordbool";
+    return QsciLexerPascal::keywords(set);
+}
+
+// ---------------------------------------------------------------- Python
+
+PythonLexer::PythonLexer(QObject *parent) : QsciLexerPython(parent) {}
+
+const char *PythonLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "False None True and as assert async await break class continue def del elif else except exec "
+               "finally for from global if import in is lambda nonlocal not or pass print raise return try "
+               "while with yield";
+    return QsciLexerPython::keywords(set);
+}
+
+// ---------------------------------------------------------------- UNIX shell
+
+ShellLexer::ShellLexer(QObject *parent) : QsciLexerBash(parent) {}
+
+const char *ShellLexer::keywords(int set) const
+{
+    if (set == 1)
+        return "case do done elif else esac fi for function if in select then time until while "
+               // Built-in commands.
+               "alias bg bind break builtin caller cd command compgen complete compopt continue declare dirs "
+               "disown echo enable eval exec exit export false fc fg getopts hash help history jobs kill let "
+               "local logout mapfile popd printf pushd pwd read readarray readonly return set shift shopt "
+               "source suspend test times trap true type typeset ulimit umask unalias unset wait";
+    return QsciLexerBash::keywords(set);
+}
+
+// ---------------------------------------------------------------- PHP
 
 PhpLexer::PhpLexer(QObject *parent) : QsciLexerHTML(parent) {}
 
@@ -40,6 +192,42 @@ const char *PhpLexer::language() const
 {
     return "PHP";
 }
+
+const char *PhpLexer::keywords(int set) const
+{
+    // The hypertext lexer compares PHP words in lower case.
+    if (set == 5)
+        return "__halt_compiler abstract and array as break callable case catch cfunction class clone const "
+               "continue declare default die do echo else elseif empty enddeclare endfor endforeach endif "
+               "endswitch endwhile enum eval exit extends false final finally fn for foreach function global "
+               "goto if implements include include_once instanceof insteadof interface isset list match "
+               "namespace new null old_function or parent print private protected public readonly require "
+               "require_once return self static switch this throw trait true try unset use var virtual while "
+               "xor yield "
+               // Types usable in declarations.
+               "bool float int iterable mixed never object string void "
+               // Predefined names.
+               "argc argv e_all e_error e_parse e_warning http_cookie_vars http_env_vars http_get_vars "
+               "http_post_files http_post_vars http_server_vars php_os php_self php_version stdclass __class__ "
+               "__dir__ __file__ __function__ __line__ __method__ __namespace__ __trait__ __sleep __wakeup";
+    return QsciLexerHTML::keywords(set);
+}
+
+QString PhpLexer::description(int style) const
+{
+    if (style == PHPComplexVariable)
+        return QStringLiteral("PHP complex variable");
+    return QsciLexerHTML::description(style);
+}
+
+QColor PhpLexer::defaultColor(int style) const
+{
+    if (style == PHPComplexVariable)
+        return QsciLexerHTML::defaultColor(PHPDoubleQuotedVariable);
+    return QsciLexerHTML::defaultColor(style);
+}
+
+// ---------------------------------------------------------------- SQL
 
 SybaseSqlLexer::SybaseSqlLexer(QObject *parent) : QsciLexerSQL(parent) {}
 

@@ -56,19 +56,30 @@ AwkLexer::AwkLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const awkKeywords =
+    "BEGIN END BEGINFILE ENDFILE function func if else while for do break "
+    "continue next nextfile exit return delete in getline print printf switch "
+    "case default";
+const char *const awkFunctions =
+    "length substr index split sub gsub gensub match sprintf sin cos atan2 "
+    "exp log sqrt int rand srand tolower toupper system close fflush strftime "
+    "systime mktime asort asorti patsplit";
+const char *const awkVariables =
+    "NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
+    "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO";
+} // namespace
+
+const char *AwkLexer::keywords(int set) const
+{
+    return keywordSet({awkKeywords, awkFunctions, awkVariables}, set);
+}
+
 int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
 {
-    static const WordSet keywords("BEGIN END BEGINFILE ENDFILE function func if else while for do break "
-                                  "continue next nextfile exit return delete in getline print printf switch "
-                                  "case default",
-                                  true);
-    static const WordSet functions("length substr index split sub gsub gensub match sprintf sin cos atan2 "
-                                   "exp log sqrt int rand srand tolower toupper system close fflush strftime "
-                                   "systime mktime asort asorti patsplit",
-                                   true);
-    static const WordSet variables("NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
-                                   "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO",
-                                   true);
+    static const WordSet keywords(awkKeywords, true);
+    static const WordSet functions(awkFunctions, true);
+    static const WordSet variables(awkVariables, true);
     const Line line{text, length, styles};
     // A slash starts a regular expression unless it follows something that has a value.
     bool afterOperand = false;
@@ -105,8 +116,10 @@ int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
             style = RegExp;
             operand = true;
         } else if (c == '$') {
+            // "$3" is a value; a "$" before a name or a bracket leaves that to what follows.
             end = isDigit(line.at(i + 1)) ? numberEnd(line, i + 1) : i + 1;
             style = Field;
+            operand = end > i + 1;
         } else if (isDigit(c) || (c == '.' && isDigit(line.at(i + 1)))) {
             end = numberEnd(line, i);
             style = Number;
@@ -124,7 +137,7 @@ int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
         }
         line.fill(i, end, style);
         afterOperand = operand;
-        i = end;
+        i = advance(i, end);
     }
     return 0;
 }
@@ -144,9 +157,19 @@ DfmLexer::DfmLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const dfmKeys =
+    "object inherited inline end item true false nil";
+} // namespace
+
+const char *DfmLexer::keywords(int set) const
+{
+    return keywordSet({dfmKeys}, set);
+}
+
 int DfmLexer::styleLine(const char *text, int length, int state, char *styles) const
 {
-    static const WordSet keys("object inherited inline end item true false nil", false);
+    static const WordSet keys(dfmKeys, false);
     const Line line{text, length, styles};
     int i = 0;
     if (state == BinaryData) {
@@ -190,11 +213,11 @@ int DfmLexer::styleLine(const char *text, int length, int state, char *styles) c
             line.fill(i + 1, end, BinaryData);
             if (end == length)
                 return BinaryData;
-            i = end;
+            i = advance(i, end);
             continue;
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }
@@ -216,25 +239,35 @@ VrmlLexer::VrmlLexer(QObject *parent)
 {
 }
 
+namespace {
+const char *const vrmlKeywords =
+    "DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
+    "exposedField field inputOnly outputOnly inputOutput initializeOnly "
+    "PROFILE COMPONENT EXPORT IMPORT AS META UNIT";
+const char *const vrmlNodes =
+    "Anchor Appearance AudioClip Background Billboard Box Collision Color ColorInterpolator Cone "
+    "Coordinate CoordinateInterpolator Cylinder CylinderSensor DirectionalLight ElevationGrid Extrusion "
+    "Fog FontStyle Group ImageTexture IndexedFaceSet IndexedLineSet Inline LOD Material MovieTexture "
+    "NavigationInfo Normal NormalInterpolator OrientationInterpolator PixelTexture PlaneSensor PointLight "
+    "PointSet PositionInterpolator ProximitySensor ScalarInterpolator Script Shape Sound Sphere "
+    "SphereSensor SpotLight Switch Text TextureCoordinate TextureTransform TimeSensor TouchSensor "
+    "Transform Viewpoint VisibilitySensor WorldInfo";
+const char *const vrmlFieldTypes =
+    "SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
+    "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
+    "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d";
+} // namespace
+
+const char *VrmlLexer::keywords(int set) const
+{
+    return keywordSet({vrmlKeywords, vrmlNodes, vrmlFieldTypes}, set);
+}
+
 int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) const
 {
-    static const WordSet keywords("DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
-                                  "exposedField field inputOnly outputOnly inputOutput initializeOnly "
-                                  "PROFILE COMPONENT EXPORT IMPORT AS META UNIT",
-                                  true);
-    static const WordSet nodes(
-        "Anchor Appearance AudioClip Background Billboard Box Collision Color ColorInterpolator Cone "
-        "Coordinate CoordinateInterpolator Cylinder CylinderSensor DirectionalLight ElevationGrid Extrusion "
-        "Fog FontStyle Group ImageTexture IndexedFaceSet IndexedLineSet Inline LOD Material MovieTexture "
-        "NavigationInfo Normal NormalInterpolator OrientationInterpolator PixelTexture PlaneSensor PointLight "
-        "PointSet PositionInterpolator ProximitySensor ScalarInterpolator Script Shape Sound Sphere "
-        "SphereSensor SpotLight Switch Text TextureCoordinate TextureTransform TimeSensor TouchSensor "
-        "Transform Viewpoint VisibilitySensor WorldInfo",
-        true);
-    static const WordSet fieldTypes("SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
-                                    "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
-                                    "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d",
-                                    true);
+    static const WordSet keywords(vrmlKeywords, true);
+    static const WordSet nodes(vrmlNodes, true);
+    static const WordSet fieldTypes(vrmlFieldTypes, true);
     const Line line{text, length, styles};
     int i = 0;
     if (state == String) {
@@ -278,7 +311,7 @@ int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) 
                                                        : Identifier;
         }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return Space;
 }
@@ -310,38 +343,46 @@ void CobolLexer::setAreas(int areaA, int areaB, int codeEnd)
     restyleAll();
 }
 
+namespace {
+const char *const cobolKeywords =
+    "accept access add advancing after all alphabetic also alter alternate and any are area areas "
+    "ascending assign at author before binary blank block bottom by call cancel cd cf ch character "
+    "characters class close code code-set collating column comma common communication comp comp-1 comp-2 "
+    "comp-3 comp-4 compute computational configuration contains content continue control controls copy "
+    "corr corresponding count currency data date date-compiled date-written day day-of-week de "
+    "debugging decimal-point declaratives delete delimited delimiter depending descending destination "
+    "detail disable display divide division down duplicates dynamic egi else emi enable end end-add "
+    "end-call end-compute end-delete end-divide end-evaluate end-if end-multiply end-of-page end-perform "
+    "end-read end-receive end-return end-rewrite end-search end-start end-string end-subtract "
+    "end-unstring end-write environment eop equal error esi evaluate every exception exit extend external "
+    "false fd file file-control filler final first footing for from function generate giving global go "
+    "goback greater group heading high-value high-values i-o i-o-control identification if in index "
+    "indexed indicate initial initialize initiate input input-output inspect installation into invalid is "
+    "just justified key label last leading left length less limit limits linage linage-counter line "
+    "line-counter lines linkage local-storage lock low-value low-values memory merge message mode "
+    "modules move multiple multiply native negative next no not number numeric numeric-edited "
+    "object-computer occurs of off omitted on open optional or order organization other output overflow "
+    "packed-decimal padding page page-counter perform pf ph pic picture plus pointer position positive "
+    "printing procedure procedures proceed program program-id purge queue quote quotes random rd read "
+    "receive record records redefines reel reference references relative release remainder removal "
+    "renames replace replacing report reporting reports rerun reserve reset return returning reverse-video "
+    "rewind rewrite rf rh right rounded run same sd search section security segment segment-limit select "
+    "send sentence separate sequence sequential set sign size sort sort-merge source source-computer "
+    "space spaces special-names standard standard-1 standard-2 start status stop string sub-queue-1 "
+    "sub-queue-2 sub-queue-3 subtract sum suppress symbolic sync synchronized table tallying tape "
+    "terminal terminate test text than then through thru time times to top trailing true type unit "
+    "unstring until up upon usage use using value values varying when with words working-storage write "
+    "zero zeroes zeros";
+} // namespace
+
+const char *CobolLexer::keywords(int set) const
+{
+    return keywordSet({cobolKeywords}, set);
+}
+
 int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
 {
-    static const WordSet keywords(
-        "accept access add advancing after all alphabetic also alter alternate and any are area areas "
-        "ascending assign at author before binary blank block bottom by call cancel cd cf ch character "
-        "characters class close code code-set collating column comma common communication comp comp-1 comp-2 "
-        "comp-3 comp-4 compute computational configuration contains content continue control controls copy "
-        "corr corresponding count currency data date date-compiled date-written day day-of-week de "
-        "debugging decimal-point declaratives delete delimited delimiter depending descending destination "
-        "detail disable display divide division down duplicates dynamic egi else emi enable end end-add "
-        "end-call end-compute end-delete end-divide end-evaluate end-if end-multiply end-of-page end-perform "
-        "end-read end-receive end-return end-rewrite end-search end-start end-string end-subtract "
-        "end-unstring end-write environment eop equal error esi evaluate every exception exit extend external "
-        "false fd file file-control filler final first footing for from function generate giving global go "
-        "goback greater group heading high-value high-values i-o i-o-control identification if in index "
-        "indexed indicate initial initialize initiate input input-output inspect installation into invalid is "
-        "just justified key label last leading left length less limit limits linage linage-counter line "
-        "line-counter lines linkage local-storage lock low-value low-values memory merge message mode "
-        "modules move multiple multiply native negative next no not number numeric numeric-edited "
-        "object-computer occurs of off omitted on open optional or order organization other output overflow "
-        "packed-decimal padding page page-counter perform pf ph pic picture plus pointer position positive "
-        "printing procedure procedures proceed program program-id purge queue quote quotes random rd read "
-        "receive record records redefines reel reference references relative release remainder removal "
-        "renames replace replacing report reporting reports rerun reserve reset return returning reverse-video "
-        "rewind rewrite rf rh right rounded run same sd search section security segment segment-limit select "
-        "send sentence separate sequence sequential set sign size sort sort-merge source source-computer "
-        "space spaces special-names standard standard-1 standard-2 start status stop string sub-queue-1 "
-        "sub-queue-2 sub-queue-3 subtract sum suppress symbolic sync synchronized table tallying tape "
-        "terminal terminate test text than then through thru time times to top trailing true type unit "
-        "unstring until up upon usage use using value values varying when with words working-storage write "
-        "zero zeroes zeros",
-        false);
+    static const WordSet keywords(cobolKeywords, false);
     const Line line{text, length, styles};
     // Columns count characters, not the bytes of multi-byte characters.
     QVarLengthArray<int, 256> columns(length + 1);
@@ -400,14 +441,15 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
             else
                 style = columns[i] < m_areaB ? AreaA : Identifier;
         }
-        // Nothing after the code end belongs to a token of the code.
-        for (int b = i; b < end; ++b)
+        // A token of the code stops at the code end. Its first byte always stays: the
+        // line break of a line longer than the code is a token of its own there.
+        for (int b = i + 1; b < end; ++b)
             if (columns[b] > m_codeEnd && style != IdentificationArea) {
                 end = b;
                 break;
             }
         line.fill(i, end, style);
-        i = end;
+        i = advance(i, end);
     }
     return 0;
 }

@@ -9,6 +9,8 @@ class AwkLexer : public OwnLexer
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Function, Variable, Field, Number, String, RegExp, Symbol };
     explicit AwkLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -21,6 +23,8 @@ class DfmLexer : public OwnLexer
 public:
     enum Style { Space, Key, Identifier, Number, String, Symbol, BinaryData };
     explicit DfmLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -32,6 +36,8 @@ class VrmlLexer : public OwnLexer
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Node, FieldType, Number, String, Symbol };
     explicit VrmlLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
@@ -45,6 +51,8 @@ class CobolLexer : public OwnLexer
 public:
     enum Style { Space, SequenceNumber, Indicator, Comment, AreaA, Identifier, ReservedWord, Number, String, Symbol, IdentificationArea };
     explicit CobolLexer(QObject *parent = nullptr);
+    // The word lists the lexer colours, numbered from 1.
+    const char *keywords(int set) const override;
 
     int areaA() const { return m_areaA; }
     int areaB() const { return m_areaB; }

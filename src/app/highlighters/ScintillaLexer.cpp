@@ -233,46 +233,4 @@ ScintillaLexer *foxPro(QObject *parent)
         false, parent);
 }
 
-ScintillaLexer *x86Assembly(QObject *parent)
-{
-    enum { DEFAULT, COMMENT, NUMBER, STRING, OPERATOR, IDENTIFIER, CPUINSTRUCTION, MATHINSTRUCTION,
-           REGISTER, DIRECTIVE, DIRECTIVEOPERAND, COMMENTBLOCK, CHARACTER, STRINGEOL, EXTINSTRUCTION };
-    const TokenStyles styles{{DEFAULT, "Space", {}},
-                             {COMMENT, "Comment", C::Green, FontItalic},
-                             {NUMBER, "Number", C::Blue},
-                             {STRING, "String", C::DarkRed},
-                             {OPERATOR, "Symbol", {}},
-                             {IDENTIFIER, "Identifier", {}},
-                             {CPUINSTRUCTION, "Instruction", C::Navy, FontBold},
-                             {MATHINSTRUCTION, "FPU Instruction", C::Navy, FontBold},
-                             {REGISTER, "Register", C::Purple},
-                             {DIRECTIVE, "Directive", C::Maroon, FontBold},
-                             {DIRECTIVEOPERAND, "Directive Operand", C::Maroon},
-                             {COMMENTBLOCK, "Block Comment", C::Green, FontItalic},
-                             {CHARACTER, "Character", C::DarkRed},
-                             {STRINGEOL, "Unterminated String", C::Red},
-                             {EXTINSTRUCTION, "Extended Instruction", C::Navy, FontBold}};
-    return new ScintillaLexer(
-        "x86 Assembly", "asm", styles,
-        {"aaa aad aam aas adc add and call cbw cdq clc cld cli cmc cmp cmps cmpsb cmpsd cmpsw cwd cwde daa das "
-         "dec div enter hlt idiv imul in inc int into iret iretd ja jae jb jbe jc jcxz je jecxz jg jge jl jle "
-         "jmp jna jnae jnb jnbe jnc jne jng jnge jnl jnle jno jnp jns jnz jo jp jpe jpo js jz lahf lds lea leave "
-         "les lods lodsb lodsd lodsw loop loope loopne loopnz loopz mov movs movsb movsd movsw movsx movzx mul "
-         "neg nop not or out pop popa popad popf popfd push pusha pushad pushf pushfd rcl rcr rep repe repne "
-         "repnz repz ret retf rol ror sahf sal sar sbb scas scasb scasd scasw shl shr stc std sti stos stosb "
-         "stosd stosw sub test xchg xlat xor bswap bt btc btr bts bsf bsr cmpxchg cpuid rdtsc setz setnz",
-         "f2xm1 fabs fadd faddp fbld fbstp fchs fclex fcom fcomp fcompp fcos fdecstp fdiv fdivp fdivr fdivrp "
-         "ffree fiadd ficom ficomp fidiv fidivr fild fimul fincstp finit fist fistp fisub fisubr fld fld1 fldcw "
-         "fldl2e fldl2t fldlg2 fldln2 fldpi fldz fmul fmulp fnop fpatan fprem fptan frndint fsin fsincos fsqrt "
-         "fst fstp fstsw fsub fsubp fsubr fsubrp ftst fwait fxch fyl2x",
-         "al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp esp cs ds es fs gs ss "
-         "st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7",
-         ".386 .486 .586 .model .code .data .stack .const assume byte db dd df dq dt dw dword end endm endp ends "
-         "equ extern extrn fword global include label local macro near far proc public qword section segment "
-         "struc struct tbyte times word org align",
-         "ptr offset short flat use16 use32 dup seg",
-         "emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor movaps movups addps mulps"},
-        false, parent);
-}
-
 } // namespace ScintillaLexers

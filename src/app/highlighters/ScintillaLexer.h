@@ -39,5 +39,4 @@ ScintillaLexer *vbScript(QObject *parent);
 ScintillaLexer *modula3(QObject *parent);
 ScintillaLexer *clipper(QObject *parent);
 ScintillaLexer *foxPro(QObject *parent);
-ScintillaLexer *x86Assembly(QObject *parent);
 } // namespace ScintillaLexers

@@ -148,7 +148,7 @@ int UriLexer::styleLine(const char *text, int length, int, char *styles) const
         const bool visited = !m_visited.isEmpty()
                              && isVisited(QString::fromUtf8(text + i, end - i));
         line.fill(i, end, visited ? VisitedUri : Uri);
-        i = end;
+        i = advance(i, end);
     }
     return 0;
 }

@@ -203,6 +203,7 @@ QMenu *Tmainfrm::createMenu(const QString &name, const QString &caption) {
 
 namespace {
 void fillBar(QWidget *bar, const QStringList &items, ActionList &actions, const QHash<QString, QMenu *> &menus);
+void clearBar(QWidget *bar);
 } // namespace
 
 const MenuSpec *Tmainfrm::layoutOf(const QString &name) const {
@@ -220,7 +221,7 @@ void Tmainfrm::contribute(const QString &menu, const QString &group, const QStri
     const MenuSpec *spec = layoutOf(menu);
     if (!spec) return;
     if (QMenu *m = m_menus.value(menu)) {
-        m->clear();
+        clearBar(m);
         fillBar(m, m_contributions.merged(*spec), *m_actions, m_menus);
     } else if (std::any_of(toolBarLayout().begin(), toolBarLayout().end(),
                            [&menu](const MenuSpec &bar) { return bar.name == menu; })) {
@@ -241,6 +242,14 @@ void Tmainfrm::defineMenu(const MenuSpec &spec) {
 }
 
 namespace {
+
+// Empties a menu or a tool bar; the separators and entries it made go with it.
+void clearBar(QWidget *bar) {
+    for (QAction *a : bar->actions()) {
+        bar->removeAction(a);
+        if (a->parent() == bar) delete a;
+    }
+}
 
 // Fills a menu or a tool bar. Separators stand only between entries: a
 // leading, trailing or doubled one is left out.
@@ -349,7 +358,7 @@ void Tmainfrm::buildToolBar(const MenuSpec &spec) {
         pcTag->insertTab(page, bar, spec.caption);
     }
     m_toolBars.insert(spec.name, bar);
-    bar->clear();
+    clearBar(bar);
     fillBar(bar, items, *m_actions, m_menus);
     for (QAction *a : bar->actions()) {
         const QString button = a->property("dropDownButton").toString();

@@ -75,10 +75,9 @@ public:
     QMenu *menu(const QString &name) const; // "mipFile", "popup", "tabmenu", ...
     // A menu that a subsystem fills itself; the layout places it by name.
     QMenu *createMenu(const QString &name, const QString &caption);
-    // Given while registering commands. Appends entries to a group of a menu
-    // or tool bar of the layout (MenuLayout.h), or to a subsystem's own menu;
-    // the layout decides where the group sits.
-    // Given later, the menu or tool bar is built again.
+    // Appends entries to a group of a menu or tool bar of the layout
+    // (MenuLayout.h), or to a subsystem's own menu; the layout decides where
+    // the group sits. Given after start, the menu or tool bar is built again.
     void contribute(const QString &menu, const QString &group, const QStringList &items);
     // A subsystem's own menu (a submenu or a drop-down menu) with its
     // entries; defined again, it takes the further entries after the first.

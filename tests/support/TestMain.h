@@ -38,6 +38,7 @@ inline int runTests(QObject *test, int argc, char **argv) {
     int main(int argc, char **argv) {                                   \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
         QApplication app(argc, argv);                                   \
+        app.setAttribute(Qt::AA_Use96Dpi, true); /* as QTEST_MAIN */    \
         TestObject test;                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                      \
         return VelmoraTest::runTests(&test, argc, argv);                \

@@ -17,7 +17,6 @@ namespace {
 using EditorCondition = std::function<bool(const Editor &)>;
 using EditorAction = std::function<void(Editor &)>;
 
-// "doc: condition": with no document window the state stays as it was.
 std::function<void()> onEditor(Tmainfrm &main, EditorAction action) {
     return [&main, action] {
         if (TEditFrm *d = main.activeDocument()) action(*d->Edit);
@@ -84,7 +83,8 @@ void registerClipboardAndUndo(Tmainfrm &main) {
         main.actions().add({.name = QString::fromLatin1(c.name), .caption = QObject::tr(c.caption),
                             .hint = QObject::tr(c.hint), .category = QStringLiteral("Edit"),
                             .shortcut = c.shortcut, .execute = onEditor(main, c.action),
-                            .update = c.enabled ? CommandRules::documentWith(main, c.enabled) : CommandRules::documentOpen(main),
+                            .update = c.enabled ? CommandRules::documentWith(main, c.enabled)
+                                                : CommandRules::documentOpen(main),
                             .icon = c.icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon)) : QString()});
     }
 }

@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
+#include "print/PrintOptions.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -61,6 +62,14 @@ MainSetting runSetting(const QString &section, const char *key, SettingType type
             }};
 }
 
+// An option of the print engine; its default is the print subsystem's.
+MainSetting printSetting(const char *key, bool PrintOptions::*field) {
+    return {PRINT, QLatin1String(key), SettingType::Boolean, QStringLiteral("PrintState: the print engine's options"),
+            fixed<Tmainfrm>(PrintOptions{}.*field), {},
+            [field](Tmainfrm &m) -> SettingValue { return PrintState::of(m).options.*field; },
+            [field](Tmainfrm &m, const SettingValue &v) { PrintState::of(m).options.*field = std::get<bool>(v); }};
+}
+
 // One edge of the outer bounds of the main window.
 MainSetting formSetting(const char *key, qint64 (*get)(const QRect &), void (*set)(QRect &, int), qint64 min) {
     return {FORM, QLatin1String(key), SettingType::Integer,
@@ -114,11 +123,11 @@ std::vector<MainSetting> makeMainTable() {
          }},
         runSetting(GENERAL, "Language", rt, "RunSettings::Language", &RunSettings::Language, QStringLiteral("english")),
         runSetting(GENERAL, "HTMLSymbols", bt, "RunSettings::HTMLSymbols", &RunSettings::HTMLSymbols, false),
-        runSetting(PRINT, "Colors", bt, "RunSettings::PrintColors", &RunSettings::PrintColors, true),
-        runSetting(PRINT, "Numbers", bt, "RunSettings::PrintNumbers", &RunSettings::PrintNumbers, true),
-        runSetting(PRINT, "Wrap", bt, "RunSettings::PrintWrap", &RunSettings::PrintWrap, true),
-        runSetting(PRINT, "SelectedOnly", bt, "RunSettings::PrintSelectedOnly", &RunSettings::PrintSelectedOnly, false),
-        runSetting(PRINT, "Highlight", bt, "RunSettings::PrintHighlight", &RunSettings::PrintHighlight, true),
+        printSetting("Colors", &PrintOptions::colors),
+        printSetting("Numbers", &PrintOptions::numbers),
+        printSetting("Wrap", &PrintOptions::wrap),
+        printSetting("SelectedOnly", &PrintOptions::selectedOnly),
+        printSetting("Highlight", &PrintOptions::highlight),
         // An interval below 1 ms would make the timer spin: it takes the default.
         {GENERAL, QStringLiteral("ASInt"), it, QStringLiteral("the autosave timer's interval (ms)"),
          fixed<Tmainfrm>(kDefaultAutosaveInterval), SettingRange{1, INT_MAX, true},

@@ -43,9 +43,6 @@ struct RunSettings {
     int Kind = 0;
     QString Language = QStringLiteral("english");
     bool TagToolbar = true; // the tag tool-bar pages are wanted
-    // Options of the print engine.
-    bool PrintColors = true, PrintNumbers = true, PrintWrap = true, PrintSelectedOnly = false,
-         PrintHighlight = true;
 };
 
 class Tmainfrm : public QMainWindow {

@@ -6,6 +6,8 @@
 #include "app/highlighters/OwnLexers.h"
 #include "app/highlighters/UriLexer.h"
 
+#include "support/TestMain.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -584,5 +586,5 @@ void TestHighlighters::clickIsIgnoredWithoutCtrlOrWhenDragged()
     QCOMPARE(f.opened.size(), 1);
 }
 
-QTEST_MAIN(TestHighlighters)
+VELMORA_TEST_MAIN(TestHighlighters)
 #include "tst_highlighters.moc"

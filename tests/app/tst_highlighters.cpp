@@ -333,7 +333,9 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
     rows("pas", "var\n  I: Integer;\n  B: Boolean;\nbegin\n  B := True or False xor B;\nend.\n",
          {{"Integer", "Keyword"}, {"Boolean", "Keyword"}, {"True", "Keyword"}, {"False", "Keyword"},
           {"xor", "Keyword"}});
-    rows("python", "x = True if y is None else False\n", {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}});
+    rows("python", "x = True if y is None else False\nprint(x)\nexec(code)\n",
+         {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}, {"print", "Identifier"},
+          {"exec", "Identifier"}});
     rows("idl", "module M {\n  interface I {\n    readonly attribute octet a;\n    oneway void f(inout any v) raises (E);\n"
                 "  };\n  struct S { sequence<long> l; };\n  union U switch (long) { case 1: long x; };\n  typedef long T;\n};\n",
          {{"module", "Keyword"}, {"interface", "Keyword"}, {"readonly", "Keyword"}, {"attribute", "Keyword"},

@@ -162,9 +162,9 @@ PythonLexer::PythonLexer(QObject *parent) : QsciLexerPython(parent) {}
 const char *PythonLexer::keywords(int set) const
 {
     if (set == 1)
-        return "False None True and as assert async await break class continue def del elif else except exec "
-               "finally for from global if import in is lambda nonlocal not or pass print raise return try "
-               "while with yield";
+        return "False None True and as assert async await break class continue def del elif else except "
+               "finally for from global if import in is lambda nonlocal not or pass raise return try while "
+               "with yield";
     return QsciLexerPython::keywords(set);
 }
 

@@ -63,7 +63,7 @@ public:
     const char *keywords(int set) const override;
 };
 
-// Python 3: True, False and None are keywords.
+// Python 3: True, False and None are keywords; print and exec are functions.
 class PythonLexer : public QsciLexerPython
 {
     Q_OBJECT

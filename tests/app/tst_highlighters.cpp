@@ -350,9 +350,24 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
          {{"proc", "TCL keyword"}, {"0x1F", "Number"}, {"# low bits", "Comment line"},
           {"\"r=", "Quoted string"}, {"$r", "Substitution"}, {"${unit}", "Brace substitution"},
           {"expr", "TCL keyword"}, {"-3", "Number"}, {"2.5e3", "Number"}, {"mask", "Identifier"}});
-    rows("unix", "cat -n file.txt | wc -l\nif [ -n \"$x\" ]; then echo hi; fi\n",
-         {{"cat", "Identifier"}, {"-n file", "Identifier"}, {"wc", "Identifier"}, {"if", "Keyword"},
-          {"echo", "Keyword"}});
+    rows("unix", "#!/bin/sh\n# Report the sizes of the logs.\ndir=${1:-/var/log}\n"
+                 "if [ -n \"$dir\" ] && [[ -z $quiet ]]; then\n    echo \"Logs at $dir: $(ls \"$dir\" | wc -l)\"\nfi\n"
+                 "for f in \"$dir\"/*.log; do\n    cat -n \"$f\" | head -20 >> report.txt 2>&1\ndone\n"
+                 "count=$((count + 1))\nprintf '%s\\n' 'single $x'\nawk '{ print $1 }\nEND { print NR }' list\n"
+                 "cat <<EOF\nTotal: $count\nEOF\ncat <<'RAW'\nno $expansion here\nRAW\n"
+                 "echo done test\necho $(pwd) true\n",
+         {{"# Report the sizes of the logs.", "Comment"}, {"dir", "Identifier"},
+          {"${1:-/var/log}", "Parameter expansion"}, {"if ", "Keyword"}, {"[", "Operator"}, {"-n", "Identifier"},
+          {"$dir", "Scalar"}, {"&&", "Operator"}, {"[[", "Operator"}, {"-z", "Identifier"}, {"then", "Keyword"},
+          {"echo", "Keyword"}, {"\"Logs at ", "Double-quoted string"}, {"$(ls \"$dir\" | wc -l)", "Backticks"},
+          {"for", "Keyword"}, {" in ", "Keyword"}, {" do\n", "Keyword"}, {"cat -n", "Identifier"},
+          {"head -20", "Identifier"}, {">>", "Operator"}, {"report.txt", "Identifier"}, {" 2", "Number"},
+          {">&", "Operator"}, {"\ndone\n", "Keyword"}, {"$((count + 1))", "Parameter expansion"},
+          {"printf", "Keyword"}, {"'single $x'", "Single-quoted string"},
+          {"END { print NR }'", "Single-quoted string"}, {"<<", "Operator"}, {"EOF\n", "Here document delimiter"},
+          {"Total: ", "Single-quoted here document"}, {"$count", "Scalar"}, {"\nEOF\n", "Here document delimiter"}, {"'RAW'", "Here document delimiter"},
+          {"no $expansion here", "Single-quoted here document"}, {"\nRAW\n", "Here document delimiter"},
+          {"done test", "Identifier"}, {"pwd", "Keyword"}, {" true\n", "Identifier"}});
     rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"
                 "if exist \"%~dp0x.txt\" (del x.txt) else goto end\n"
                 "for %%f in (*.txt) do type %%f\nxcopy a b\n:end\nrem done\n",

@@ -11,6 +11,7 @@
 #include "LexerVariants.h"
 #include "OwnLexers.h"
 #include "ScintillaLexer.h"
+#include "ShellLexer.h"
 #include "TclLexer.h"
 #include "TexLexer.h"
 #include "TokenStyle.h"

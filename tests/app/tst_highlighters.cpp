@@ -238,6 +238,7 @@ void TestHighlighters::tokensGetTheirStyles_data()
 
     const QString cobol = "000100 IDENTIFICATION DIVISION.\n000200 MAIN-PARA.\n000300     MOVE 12 TO WS-X.\n"
                           "000400* a comment line\n"
+                          + QString("000450* a comment to the code end").leftJustified(72, ' ') + "CMTAREA\n"
                           + QString("000500     DISPLAY 'HI'").leftJustified(72, ' ') + "TAGAREA";
     QTest::newRow("cobol sequence") << "cobol" << cobol << "000200" << int(CobolLexer::SequenceNumber);
     QTest::newRow("cobol area A name") << "cobol" << cobol << "MAIN-PARA" << int(CobolLexer::AreaA);
@@ -247,6 +248,10 @@ void TestHighlighters::tokensGetTheirStyles_data()
     QTest::newRow("cobol comment") << "cobol" << cobol << "* a comment line" << int(CobolLexer::Comment);
     QTest::newRow("cobol string") << "cobol" << cobol << "'HI'" << int(CobolLexer::String);
     QTest::newRow("cobol identification") << "cobol" << cobol << "TAGAREA" << int(CobolLexer::IdentificationArea);
+    QTest::newRow("cobol comment to the code end") << "cobol" << cobol << "* a comment to the code end"
+                                                   << int(CobolLexer::Comment);
+    QTest::newRow("cobol identification of a comment line") << "cobol" << cobol << "CMTAREA"
+                                                            << int(CobolLexer::IdentificationArea);
 
     const QString uri = "see http://example.com/a(b). or (www.x.org), mail me@host.org; xhttp://no";
     QTest::newRow("uri scheme") << "url" << uri << "http://example.com/a(b)" << int(UriLexer::Uri);

@@ -10,27 +10,6 @@
 using namespace LexScan;
 namespace C = TokenColour;
 
-ShellLexer::ShellLexer(QObject *parent)
-    : OwnLexer("UNIX Shell Script",
-               {{Default, "Default", C::Gray},
-                {Error, "Error", QColor(0xFF, 0xFF, 0x00), 0, QColor(0xFF, 0x00, 0x00)},
-                {Comment, "Comment", QColor(0x00, 0x7F, 0x00)},
-                {Number, "Number", QColor(0x00, 0x7F, 0x7F)},
-                {Keyword, "Keyword", QColor(0x00, 0x00, 0x7F), FontBold},
-                {DoubleQuotedString, "Double-quoted string", QColor(0x7F, 0x00, 0x7F)},
-                {SingleQuotedString, "Single-quoted string", QColor(0x7F, 0x00, 0x7F)},
-                {Operator, "Operator", C::Black, FontBold},
-                {Identifier, "Identifier", C::Black},
-                {Scalar, "Scalar", C::Black, 0, QColor(0xFF, 0xE0, 0xE0)},
-                {ParameterExpansion, "Parameter expansion", C::Black, 0, QColor(0xFF, 0xFF, 0xE0)},
-                {Backticks, "Backticks", QColor(0xFF, 0xFF, 0x00), 0, QColor(0xA0, 0x80, 0x80)},
-                {HereDocumentDelimiter, "Here document delimiter", C::Black, 0, QColor(0xDD, 0xD0, 0xDD)},
-                {HereDocument, "Single-quoted here document", QColor(0x7F, 0x00, 0x7F), 0,
-                 QColor(0xDD, 0xD0, 0xDD), true}},
-               parent)
-{
-}
-
 namespace {
 
 const char *const shellReservedWords =
@@ -209,8 +188,8 @@ bool styleHereDocumentLine(const Line &line, const QByteArray &delimiter, int st
 class CommandLine
 {
 public:
-    CommandLine(const ShellLexer &lexer, const Line &line, bool commandStart)
-        : m_lexer(lexer), m_line(line), m_commandStart(commandStart)
+    CommandLine(WordNumbers &delimiters, const Line &line, bool commandStart)
+        : m_delimiters(delimiters), m_line(line), m_commandStart(commandStart)
     {
     }
 
@@ -225,7 +204,7 @@ private:
     int hereDocumentStart(int i);
     int plainRun(int i);
 
-    const ShellLexer &m_lexer;
+    WordNumbers &m_delimiters;
     const Line &m_line;
     bool m_commandStart;
     bool m_inWord = false;             // a part of the current word has been styled
@@ -406,7 +385,7 @@ int CommandLine::hereDocumentStart(int i)
         ++end;
     }
     line.fill(wordStart, end, ShellLexer::HereDocumentDelimiter);
-    const int number = word.isEmpty() ? -1 : m_lexer.delimiterNumber(word);
+    const int number = word.isEmpty() ? -1 : m_delimiters.number(word);
     if (number >= 0 && m_hereState == 0)
         m_hereState = InHereDocument | (quoted ? 0 : hereExpands) | (dropsTabs ? hereDropsTabs : 0)
                       | (number << hereNumberShift);
@@ -476,27 +455,31 @@ int CommandLine::plainRun(int i)
 
 } // namespace
 
+ShellLexer::ShellLexer(QObject *parent)
+    : OwnLexer("UNIX Shell Script",
+               {{Default, "Default", C::Gray},
+                {Error, "Error", QColor(0xFF, 0xFF, 0x00), 0, QColor(0xFF, 0x00, 0x00)},
+                {Comment, "Comment", QColor(0x00, 0x7F, 0x00)},
+                {Number, "Number", QColor(0x00, 0x7F, 0x7F)},
+                {Keyword, "Keyword", QColor(0x00, 0x00, 0x7F), FontBold},
+                {DoubleQuotedString, "Double-quoted string", QColor(0x7F, 0x00, 0x7F)},
+                {SingleQuotedString, "Single-quoted string", QColor(0x7F, 0x00, 0x7F)},
+                {Operator, "Operator", C::Black, FontBold},
+                {Identifier, "Identifier", C::Black},
+                {Scalar, "Scalar", C::Black, 0, QColor(0xFF, 0xE0, 0xE0)},
+                {ParameterExpansion, "Parameter expansion", C::Black, 0, QColor(0xFF, 0xFF, 0xE0)},
+                {Backticks, "Backticks", QColor(0xFF, 0xFF, 0x00), 0, QColor(0xA0, 0x80, 0x80)},
+                {HereDocumentDelimiter, "Here document delimiter", C::Black, 0, QColor(0xDD, 0xD0, 0xDD)},
+                {HereDocument, "Single-quoted here document", QColor(0x7F, 0x00, 0x7F), 0,
+                 QColor(0xDD, 0xD0, 0xDD), true}},
+               parent),
+      m_delimiters(1 << (31 - hereNumberShift))
+{
+}
+
 const char *ShellLexer::keywords(int set) const
 {
     return keywordSet({shellReservedWords, shellBuiltins}, set);
-}
-
-int ShellLexer::delimiterNumber(const QByteArray &word) const
-{
-    const auto it = m_delimiterNumbers.constFind(word);
-    if (it != m_delimiterNumbers.cend())
-        return it.value();
-    // The number must fit in a line state beside its flags.
-    if (m_delimiters.size() >= (1 << (31 - hereNumberShift)) - 1)
-        return -1;
-    m_delimiters.append(word);
-    m_delimiterNumbers.insert(word, int(m_delimiters.size() - 1));
-    return int(m_delimiters.size() - 1);
-}
-
-QByteArray ShellLexer::delimiter(int number) const
-{
-    return number >= 0 && number < m_delimiters.size() ? m_delimiters.at(number) : QByteArray();
 }
 
 int ShellLexer::styleLine(const char *text, int length, int state, char *styles) const
@@ -506,7 +489,7 @@ int ShellLexer::styleLine(const char *text, int length, int state, char *styles)
     bool commandStart = true;
     switch (state & kindMask) {
     case InHereDocument:
-        return styleHereDocumentLine(line, delimiter(state >> hereNumberShift), state) ? Normal : state;
+        return styleHereDocumentLine(line, m_delimiters.word(state >> hereNumberShift), state) ? Normal : state;
     case Continued:
         commandStart = state & continuedAtCommandStart;
         break;
@@ -532,5 +515,5 @@ int ShellLexer::styleLine(const char *text, int length, int state, char *styles)
     default:
         break;
     }
-    return CommandLine(*this, line, commandStart).run(i);
+    return CommandLine(m_delimiters, line, commandStart).run(i);
 }

@@ -1,11 +1,8 @@
 // The UNIX shell script highlighter.
 #pragma once
 
+#include "LexScan.h"
 #include "OwnLexer.h"
-
-#include <QByteArray>
-#include <QHash>
-#include <QList>
 
 // Shell scripts of the POSIX shell and its common extensions. Reserved words and built-in
 // commands are keywords only where a command starts (at a line start, after ";", "|",
@@ -24,15 +21,10 @@ public:
     // The word lists the lexer colours, numbered from 1: reserved words, built-in commands.
     const char *keywords(int set) const override;
 
-    // The number of a here-document's end word for the line states, or -1 when no more fit.
-    int delimiterNumber(const QByteArray &word) const;
-    QByteArray delimiter(int number) const;
-
 protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
 
 private:
     // End words of the here-documents met so far; a line state names one by its number.
-    mutable QList<QByteArray> m_delimiters;
-    mutable QHash<QByteArray, int> m_delimiterNumbers;
+    mutable LexScan::WordNumbers m_delimiters;
 };

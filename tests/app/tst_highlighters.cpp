@@ -341,6 +341,18 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
     rows("python", "x = True if y is None else False\nprint(x)\nexec(code)\n",
          {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}, {"print", "Identifier"},
           {"exec", "Identifier"}});
+    rows("ruby", "# Greets.\nclass Greeter < Base\n  def greet(name:)\n    puts \"Hi #{@name}, #{items.map { |i| \"<#{i}>\" }.join}!\"\n"
+                 "    text = <<~EOS\n      Dear #{v};\n    EOS\n    raw = <<-'RAW'\n      no #{x}\n      RAW\n"
+                 "    rate = total / 2 if line =~ /^a+/\n    list = %w[one (two)]\n    h = { key: :sym }\n  end\nend\n"
+                 "=begin\ndocs\n=end\n__END__\nrest #{data}\n",
+         {{"# Greets.", "Comment"}, {"class", "Keyword"}, {"Greeter", "Class name"}, {"greet", "Function or method name"},
+          {"\"Hi #{", "Double-quoted string"}, {"@name", "Instance variable"}, {"}, #{", "Double-quoted string"},
+          {"items", "Identifier"}, {" { |", "Operator"}, {"\"<#{", "Double-quoted string"}, {"}>\"", "Double-quoted string"},
+          {" }.", "Operator"}, {"}!\"", "Double-quoted string"}, {"<<~", "Operator"}, {"EOS\n", "Here document delimiter"},
+          {"Dear #{", "Here document"}, {"v", "Identifier"}, {"};", "Here document"}, {"    EOS", "Here document delimiter"},
+          {"'RAW'", "Here document delimiter"}, {"no #{x}", "Here document"}, {"      RAW", "Here document delimiter"},
+          {" / ", "Operator"}, {"2", "Number"}, {"/^a+/", "Regular expression"}, {"%w[one (two)]", "%w string"},
+          {"key:", "Symbol"}, {":sym", "Symbol"}, {"=begin\ndocs\n=end", "POD"}, {"__END__\nrest #{data}", "Data section"}});
     rows("idl", "module M {\n  interface I {\n    readonly attribute octet a;\n    oneway void f(inout any v) raises (E);\n"
                 "  };\n  struct S { sequence<long> l; };\n  union U switch (long) { case 1: long x; };\n  typedef long T;\n};\n",
          {{"module", "Keyword"}, {"interface", "Keyword"}, {"readonly", "Keyword"}, {"attribute", "Keyword"},

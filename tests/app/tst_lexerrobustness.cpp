@@ -149,7 +149,7 @@ void TestLexerRobustness::everyOwnLexerStylesHostileText()
         }
     }
     QCOMPARE(styled, QStringList({"AWK", "Borland Forms", "COBOL", "General", "INI File", "MS-DOS Batch",
-                                  "Tcl/Tk", "TeX", "UNIX Shell Script", "URI", "Vrml97", "x86 Assembly"}));
+                                  "Ruby", "Tcl/Tk", "TeX", "UNIX Shell Script", "URI", "Vrml97", "x86 Assembly"}));
 }
 
 // Every line of a standard source file fills 80 columns: sequence numbers in 1-6, the

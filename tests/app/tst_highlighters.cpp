@@ -372,7 +372,7 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
                  "for f in \"$dir\"/*.log; do\n    cat -n \"$f\" | head -20 >> report.txt 2>&1\ndone\n"
                  "count=$((count + 1))\nprintf '%s\\n' 'single $x'\nawk '{ print $1 }\nEND { print NR }' list\n"
                  "cat <<EOF\nTotal: $count\nEOF\ncat <<'RAW'\nno $expansion here\nRAW\n"
-                 "echo done test\necho $(pwd) true\n",
+                 "echo done test $\necho $(pwd) true\n",
          {{"# Report the sizes of the logs.", "Comment"}, {"dir", "Identifier"},
           {"${1:-/var/log}", "Parameter expansion"}, {"if ", "Keyword"}, {"[", "Operator"}, {"-n", "Identifier"},
           {"$dir", "Scalar"}, {"&&", "Operator"}, {"[[", "Operator"}, {"-z", "Identifier"}, {"then", "Keyword"},
@@ -384,7 +384,7 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
           {"END { print NR }'", "Single-quoted string"}, {"<<", "Operator"}, {"EOF\n", "Here document delimiter"},
           {"Total: ", "Single-quoted here document"}, {"$count", "Scalar"}, {"\nEOF\n", "Here document delimiter"}, {"'RAW'", "Here document delimiter"},
           {"no $expansion here", "Single-quoted here document"}, {"\nRAW\n", "Here document delimiter"},
-          {"done test", "Identifier"}, {"pwd", "Keyword"}, {" true\n", "Identifier"}});
+          {"done test", "Identifier"}, {" $\n", "Identifier"}, {"pwd", "Keyword"}, {" true\n", "Identifier"}});
     rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"
                 "if exist \"%~dp0x.txt\" (del x.txt) else goto end\n"
                 "for %%f in (*.txt) do type %%f\nxcopy a b\n:end\nrem done\n",

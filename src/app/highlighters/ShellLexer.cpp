@@ -304,7 +304,12 @@ int CommandLine::run(int i)
                 end = quotedEnd(line, i + 2, '\'', true, &closed);
                 style = ShellLexer::SingleQuotedString;
             } else {
-                end = std::max(expansionEnd(line, i, false, &style), i + 1);
+                end = expansionEnd(line, i, false, &style);
+                if (end == i) {
+                    // A "$" that expands nothing is a character of the word.
+                    end = i + 1;
+                    style = ShellLexer::Identifier;
+                }
             }
             line.fill(i, end, style);
             if (style == ShellLexer::Operator) {
@@ -317,7 +322,6 @@ int CommandLine::run(int i)
             if (!closed)
                 return m_hereState ? m_hereState : InSingleQuotes;
         } else if (c == '\\' && isLineBreak(line.at(i + 1))) {
-            end = line.textEnd();
             line.fill(i, length, ShellLexer::Default);
             return m_hereState ? m_hereState
                                : Continued | (m_inWord ? 0 : m_commandStart ? continuedAtCommandStart : 0);

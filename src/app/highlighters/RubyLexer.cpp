@@ -8,10 +8,11 @@ namespace C = TokenColour;
 
 namespace {
 
+// The reserved words, and require, which is shown as one as well.
 const char *const rubyKeywords =
     "__ENCODING__ __FILE__ __LINE__ BEGIN END alias and begin break case class def defined? do else elsif "
-    "end ensure false for if in module next nil not or redo rescue retry return self super then true undef "
-    "unless until when while yield";
+    "end ensure false for if in module next nil not or redo require rescue retry return self super then true "
+    "undef unless until when while yield";
 
 // Line states: what the line break left open, in the low bits. A string keeps its style,
 // closing character, bracket depth and whether it interpolates; a here-document whether
@@ -69,6 +70,8 @@ struct Quote {
     }
 };
 
+// Styles one line: it keeps what the code so far expects (a value or an operator, the
+// name that def, class or module defines) and what the line leaves open for the next.
 class RubyLine
 {
 public:
@@ -111,6 +114,8 @@ bool RubyLine::valueExpected(int i) const
     return m_afterIdentifier && i > 0 && isSpace(m_line.at(i - 1)) && !isSpace(m_line.at(i + 1));
 }
 
+// A string whose opening runs from i to from; one left open at the line end goes on in
+// the next line, unless it is inside an interpolation.
 int RubyLine::openString(int i, int from, Quote quote, int interpolation)
 {
     m_line.fill(i, from, quote.style);

@@ -343,7 +343,8 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
           {"exec", "Identifier"}});
     rows("ruby", "# Greets.\nclass Greeter < Base\n  def greet(name:)\n    puts \"Hi #{@name}, #{items.map { |i| \"<#{i}>\" }.join}!\"\n"
                  "    text = <<~EOS\n      Dear #{v};\n    EOS\n    raw = <<-'RAW'\n      no #{x}\n      RAW\n"
-                 "    rate = total / 2 if line =~ /^a+/\n    list = %w[one (two)]\n    h = { key: :sym }\n  end\nend\n"
+                 "    rate = total / 2 if line =~ /^a+/\n    list = %w[one (two)]\n    h = { key: :sym }\n"
+                 "    msg = \"one\n  two #{n} end\"\n  end\nend\n"
                  "=begin\ndocs\n=end\n__END__\nrest #{data}\n",
          {{"# Greets.", "Comment"}, {"class", "Keyword"}, {"Greeter", "Class name"}, {"greet", "Function or method name"},
           {"\"Hi #{", "Double-quoted string"}, {"@name", "Instance variable"}, {"}, #{", "Double-quoted string"},
@@ -352,7 +353,9 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
           {"Dear #{", "Here document"}, {"v", "Identifier"}, {"};", "Here document"}, {"    EOS", "Here document delimiter"},
           {"'RAW'", "Here document delimiter"}, {"no #{x}", "Here document"}, {"      RAW", "Here document delimiter"},
           {" / ", "Operator"}, {"2", "Number"}, {"/^a+/", "Regular expression"}, {"%w[one (two)]", "%w string"},
-          {"key:", "Symbol"}, {":sym", "Symbol"}, {"=begin\ndocs\n=end", "POD"}, {"__END__\nrest #{data}", "Data section"}});
+          {"key:", "Symbol"}, {":sym", "Symbol"},
+          {"\"one\n  two #{", "Double-quoted string"}, {"} end\"", "Double-quoted string"},
+          {"=begin\ndocs\n=end", "POD"}, {"__END__\nrest #{data}", "Data section"}});
     rows("idl", "module M {\n  interface I {\n    readonly attribute octet a;\n    oneway void f(inout any v) raises (E);\n"
                 "  };\n  struct S { sequence<long> l; };\n  union U switch (long) { case 1: long x; };\n  typedef long T;\n};\n",
          {{"module", "Keyword"}, {"interface", "Keyword"}, {"readonly", "Keyword"}, {"attribute", "Keyword"},
@@ -382,7 +385,8 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
           {">&", "Operator"}, {"\ndone\n", "Keyword"}, {"$((count + 1))", "Parameter expansion"},
           {"printf", "Keyword"}, {"'single $x'", "Single-quoted string"},
           {"END { print NR }'", "Single-quoted string"}, {"<<", "Operator"}, {"EOF\n", "Here document delimiter"},
-          {"Total: ", "Single-quoted here document"}, {"$count", "Scalar"}, {"\nEOF\n", "Here document delimiter"}, {"'RAW'", "Here document delimiter"},
+          {"Total: ", "Single-quoted here document"}, {"$count", "Scalar"}, {"\nEOF\n", "Here document delimiter"},
+          {"'RAW'", "Here document delimiter"},
           {"no $expansion here", "Single-quoted here document"}, {"\nRAW\n", "Here document delimiter"},
           {"done test", "Identifier"}, {" $\n", "Identifier"}, {"pwd", "Keyword"}, {" true\n", "Identifier"}});
     rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"

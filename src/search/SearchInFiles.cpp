@@ -2,8 +2,8 @@
 // their bytes, in each file's own encoding and line-break form.
 #include "search/SearchInFiles.h"
 
-#include "convert/Cp1251.h"
-#include "convert/Utf8Check.h"
+#include "convert/CodePages.h"
+#include "convert/EncodingGuess.h"
 #include "search/SearchErrors.h"
 #include "storage/FileWriter.h"
 
@@ -12,17 +12,24 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Search {
 
@@ -162,29 +169,31 @@ QStringList splitAtLineBreaks(const QString &text)
     return text.split(lineBreak);
 }
 
+template <typename Unit>
+using Units = std::basic_string_view<Unit>;
+
 // Length of the line break at `pos`, 0 when none starts there.
-qsizetype breakAt(const char *data, qsizetype size, qsizetype pos)
+template <typename Unit>
+qsizetype breakAt(Units<Unit> text, qsizetype pos)
 {
+    const auto size = qsizetype(text.size());
     if (pos >= size)
         return 0;
-    if (data[pos] == '\r')
-        return pos + 1 < size && data[pos + 1] == '\n' ? 2 : 1;
-    return data[pos] == '\n' ? 1 : 0;
+    if (text[pos] == Unit('\r'))
+        return pos + 1 < size && text[pos + 1] == Unit('\n') ? 2 : 1;
+    return text[pos] == Unit('\n') ? 1 : 0;
 }
 
 // Length of the line break that ends at `pos`, 0 when none ends there.
-qsizetype breakBefore(const char *data, qsizetype pos)
+template <typename Unit>
+qsizetype breakBefore(Units<Unit> text, qsizetype pos)
 {
     if (pos <= 0)
         return 0;
-    if (data[pos - 1] == '\n')
-        return pos >= 2 && data[pos - 2] == '\r' ? 2 : 1;
-    return data[pos - 1] == '\r' ? 1 : 0;
+    if (text[pos - 1] == Unit('\n'))
+        return pos >= 2 && text[pos - 2] == Unit('\r') ? 2 : 1;
+    return text[pos - 1] == Unit('\r') ? 1 : 0;
 }
-
-} // namespace
-
-namespace {
 
 // How common a byte is in text, higher for more common: a guess good enough
 // to pick the byte of a needle that occurs least often in a haystack.
@@ -211,186 +220,393 @@ class ByteFinder
 {
 public:
     ByteFinder() = default;
-    explicit ByteFinder(QByteArray needle) : m_needle(std::move(needle))
+    explicit ByteFinder(std::string needle) : m_needle(std::move(needle))
     {
-        for (qsizetype i = 1; i < m_needle.size(); ++i) {
-            if (byteFrequency(uchar(m_needle.at(i))) < byteFrequency(uchar(m_needle.at(m_rare))))
-                m_rare = i;
+        for (size_t i = 1; i < m_needle.size(); ++i) {
+            if (byteFrequency(uchar(m_needle[i])) < byteFrequency(uchar(m_needle[m_rare])))
+                m_rare = qsizetype(i);
         }
     }
 
-    qsizetype find(const QByteArray &bytes, qsizetype from) const
+    qsizetype find(std::string_view text, qsizetype from) const
     {
-        const char *data = bytes.constData();
-        const qsizetype size = bytes.size();
-        const qsizetype length = m_needle.size();
+        const char *data = text.data();
+        const auto size = qsizetype(text.size());
+        const auto length = qsizetype(m_needle.size());
         if (from < 0 || length == 0 || size - from < length)
             return -1;
-        const char rareByte = m_needle.at(m_rare);
+        const char rareByte = m_needle[size_t(m_rare)];
         int misses = 0;
         for (qsizetype pos = from + m_rare; pos <= size - length + m_rare && misses < MaxMisses;) {
             const void *hit = std::memchr(data + pos, rareByte, size_t(size - length + m_rare + 1 - pos));
             if (!hit)
                 return -1;
             const qsizetype start = static_cast<const char *>(hit) - data - m_rare;
-            if (std::memcmp(data + start, m_needle.constData(), size_t(length)) == 0)
+            if (std::memcmp(data + start, m_needle.data(), size_t(length)) == 0)
                 return start;
             ++misses;
             pos = start + m_rare + 1;
             from = start + 1;
         }
-        const void *hit = memmem(data + from, size_t(size - from), m_needle.constData(), size_t(length));
+        const void *hit = memmem(data + from, size_t(size - from), m_needle.data(), size_t(length));
         return hit ? static_cast<const char *>(hit) - data : -1;
     }
 
 private:
     static constexpr int MaxMisses = 64;
-    QByteArray m_needle;
+    std::string m_needle;
     qsizetype m_rare = 0;
 };
 
-} // namespace
-
-// The search text in one encoding: its lines, which must stand in the file
-// with exactly one line break between each two of them.
-struct FileTextMatcher::Needle
+// The same over UTF-16 code units.
+class UnitFinder
 {
-    QList<QByteArray> segments;
-    qsizetype anchor = -1; // first non-empty segment, -1 when all are empty
-    ByteFinder anchorFinder;
-    bool valid = false;    // false when the text has no form in the encoding
+public:
+    UnitFinder() = default;
+    explicit UnitFinder(std::u16string needle) : m_needle(std::move(needle)) {}
 
-    Needle(const QStringList &lines, bool utf8)
+    qsizetype find(std::u16string_view text, qsizetype from) const
     {
-        if (lines.size() == 1 && lines.first().isEmpty())
-            return;
-        valid = true;
-        for (const QString &line : lines) {
-            bool lossless = true;
-            segments.append(utf8 ? line.toUtf8() : Cp1251::encode(line, &lossless));
-            valid = valid && lossless;
-            if (anchor < 0 && !line.isEmpty())
-                anchor = segments.size() - 1;
-        }
-        if (anchor >= 0)
-            anchorFinder = ByteFinder(segments.at(anchor));
-    }
-
-    // The first occurrence [start, end) at or after `from`.
-    std::optional<std::pair<qsizetype, qsizetype>> find(const QByteArray &bytes, qsizetype from) const
-    {
-        if (!valid)
-            return std::nullopt;
-        return anchor < 0 ? findBreaks(bytes, from) : findAnchored(bytes, from);
+        if (m_needle.empty())
+            return -1;
+        return QStringView(text.data(), qsizetype(text.size())).indexOf(QStringView(m_needle), from);
     }
 
 private:
-    qsizetype search(const QByteArray &bytes, qsizetype from) const
+    std::u16string m_needle;
+};
+
+template <typename Unit>
+using Finder = std::conditional_t<std::is_same_v<Unit, char>, ByteFinder, UnitFinder>;
+
+// The code units of a text in one form; `lossless` turns false when a
+// character has none.
+using Encoder8 = std::string (*)(QStringView text, CodePage page, bool &lossless);
+
+std::string encodeUtf8(QStringView text, CodePage, bool &)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string encodeInPage(QStringView text, CodePage page, bool &lossless)
+{
+    const short *table = CodePages::reverseTable(page);
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (const QChar ch : text) {
+        const short byte = ch.unicode() < CodePages::kReverseSize ? table[ch.unicode()] : short(-1);
+        lossless = lossless && byte >= 0;
+        bytes.push_back(byte >= 0 ? char(byte) : '?');
+    }
+    return bytes;
+}
+
+std::u16string encodeUtf16(QStringView text)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+}
+
+constexpr std::array<CodePage, 5> kPages{CodePage::Windows1251, CodePage::Koi8R, CodePage::Dos866,
+                                         CodePage::Iso88595, CodePage::MacCyrillic};
+
+QString pageName(CodePage page)
+{
+    switch (page) {
+    case CodePage::Windows1251: return encodingName(TextEncoding::Cp1251);
+    case CodePage::Koi8R: return encodingName(TextEncoding::Koi8R);
+    case CodePage::Dos866: return encodingName(TextEncoding::Cp866);
+    case CodePage::Iso88595: return encodingName(TextEncoding::Iso88595);
+    case CodePage::MacCyrillic: return encodingName(TextEncoding::MacCyrillic);
+    }
+    return {};
+}
+
+// The search text in one form: its lines, which must stand in the file with
+// exactly one line break between each two of them.
+template <typename Unit>
+class Needle
+{
+public:
+    using String = std::basic_string<Unit>;
+    using Match = std::optional<std::pair<qsizetype, qsizetype>>;
+
+    Needle() = default;
+    explicit Needle(QList<String> segments, bool valid) : m_segments(std::move(segments)), m_valid(valid)
     {
-        return anchorFinder.find(bytes, from);
+        if (m_segments.size() == 1 && m_segments.first().empty())
+            m_valid = false;
+        for (qsizetype i = 0; i < m_segments.size() && m_anchor < 0; ++i) {
+            if (!m_segments.at(i).empty())
+                m_anchor = i;
+        }
+        if (m_anchor >= 0)
+            m_finder = Finder<Unit>(m_segments.at(m_anchor));
     }
 
-    // Matches the segments after `first` forward from `pos`; the end or -1.
-    qsizetype matchForward(const QByteArray &bytes, qsizetype first, qsizetype pos) const
+    // The first occurrence [start, end) at or after `from`.
+    Match find(Units<Unit> text, qsizetype from) const
     {
-        const char *data = bytes.constData();
-        for (qsizetype i = first; i < segments.size(); ++i) {
+        if (!m_valid)
+            return std::nullopt;
+        return m_anchor < 0 ? findBreaks(text, from) : findAnchored(text, from);
+    }
+
+private:
+    // Matches the segments after `first` forward from `pos`; the end or -1.
+    qsizetype matchForward(Units<Unit> text, qsizetype first, qsizetype pos) const
+    {
+        for (qsizetype i = first; i < m_segments.size(); ++i) {
             if (i > first) {
-                const qsizetype length = breakAt(data, bytes.size(), pos);
+                const qsizetype length = breakAt(text, pos);
                 if (length == 0)
                     return -1;
                 pos += length;
             }
-            const QByteArray &segment = segments.at(i);
-            if (bytes.size() - pos < segment.size()
-                || std::memcmp(data + pos, segment.constData(), size_t(segment.size())) != 0)
+            const Units<Unit> segment = m_segments.at(i);
+            if (text.substr(size_t(pos)).substr(0, segment.size()) != segment)
                 return -1;
-            pos += segment.size();
+            pos += qsizetype(segment.size());
         }
         return pos;
     }
 
-    std::optional<std::pair<qsizetype, qsizetype>> findAnchored(const QByteArray &bytes, qsizetype from) const
+    Match findAnchored(Units<Unit> text, qsizetype from) const
     {
         for (qsizetype cursor = from;;) {
-            const qsizetype hit = search(bytes, cursor);
+            const qsizetype hit = m_finder.find(text, cursor);
             if (hit < 0)
                 return std::nullopt;
             cursor = hit + 1;
             // The anchor is the first line with text: only breaks precede it.
             qsizetype start = hit;
             bool ok = true;
-            for (qsizetype i = 0; i < anchor && ok; ++i) {
-                const qsizetype length = breakBefore(bytes.constData(), start);
+            for (qsizetype i = 0; i < m_anchor && ok; ++i) {
+                const qsizetype length = breakBefore(text, start);
                 ok = length > 0;
                 start -= length;
             }
             if (!ok || start < from)
                 continue;
-            if (const qsizetype end = matchForward(bytes, anchor, hit); end >= 0)
+            if (const qsizetype end = matchForward(text, m_anchor, hit); end >= 0)
                 return std::make_pair(start, end);
         }
     }
 
-    std::optional<std::pair<qsizetype, qsizetype>> findBreaks(const QByteArray &bytes, qsizetype from) const
+    Match findBreaks(Units<Unit> text, qsizetype from) const
     {
-        const char *data = bytes.constData();
-        for (qsizetype pos = from; pos < bytes.size(); ++pos) {
-            if (breakAt(data, bytes.size(), pos) == 0 || (data[pos] == '\n' && pos > 0 && data[pos - 1] == '\r'))
+        for (auto pos = from; pos < qsizetype(text.size()); ++pos) {
+            if (breakAt(text, pos) == 0 || (text[pos] == Unit('\n') && pos > 0 && text[pos - 1] == Unit('\r')))
                 continue;
-            if (const qsizetype end = matchForward(bytes, 0, pos); end >= 0)
+            if (const qsizetype end = matchForward(text, 0, pos); end >= 0)
                 return std::make_pair(pos, end);
         }
         return std::nullopt;
     }
+
+    QList<String> m_segments;
+    bool m_valid = false; // false when the text is empty or has no form in the encoding
+    qsizetype m_anchor = -1; // first non-empty segment, -1 when all are empty
+    Finder<Unit> m_finder;
 };
 
-FileTextMatcher::FileTextMatcher(const QString &searchText) : m_ascii(isAscii(searchText))
+Needle<char> needle8(const QStringList &lines, Encoder8 encode, CodePage page)
 {
-    const QStringList lines = splitAtLineBreaks(searchText);
-    m_utf8 = std::make_shared<const Needle>(lines, true);
-    // ASCII reads the same in both encodings.
-    m_cp1251 = m_ascii ? m_utf8 : std::make_shared<const Needle>(lines, false);
+    QList<std::string> segments;
+    bool lossless = true;
+    for (const QString &line : lines)
+        segments.append(encode(line, page, lossless));
+    return Needle<char>(segments, lossless);
 }
 
-// A file that is not valid UTF-8 may still be UTF-8 text but for a stray
-// byte: there the search text is tried in UTF-8 first, then in Windows-1251.
+// Every occurrence of the needle from `from` on replaced, left to right;
+// `count` receives how many.
+template <typename Unit>
+std::basic_string<Unit> replaceAll(Units<Unit> text, qsizetype from, const Needle<Unit> &needle,
+                                   Units<Unit> replacement, int &count)
+{
+    std::basic_string<Unit> result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (auto match = needle.find(text, from); match; match = needle.find(text, match->second)) {
+        result.append(text.substr(size_t(copied), size_t(match->first - copied)));
+        result.append(replacement);
+        copied = match->second;
+        ++count;
+    }
+    result.append(text.substr(size_t(copied)));
+    return result;
+}
+
+std::u16string unitsOf(const QByteArray &bytes, bool bigEndian)
+{
+    std::u16string units(size_t(bytes.size() / 2), u'\0');
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const unsigned char first = data[2 * i], second = data[2 * i + 1];
+        units[i] = bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+    return units;
+}
+
+QByteArray bytesOf(std::u16string_view units, bool bigEndian)
+{
+    QByteArray bytes(qsizetype(units.size()) * 2, Qt::Uninitialized);
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char high = char(units[i] >> 8), low = char(units[i] & 0xFF);
+        bytes[qsizetype(2 * i)] = bigEndian ? high : low;
+        bytes[qsizetype(2 * i + 1)] = bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+bool hasUtf16Mark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// The forms in which a file's text is matched, in the order they are tried,
+// as opening the file reads it: UTF-16 behind its mark; UTF-8, and in a file
+// that is not valid UTF-8 Windows-1251 as well; a single-byte code page (the
+// one the automatic repair reads the bytes in), and UTF-8 as well.
+enum class Form { Utf8, Page, Utf16Le, Utf16Be };
+
+struct FileForms
+{
+    QList<Form> order;
+    CodePage page = CodePage::Windows1251;
+    qsizetype start = 0; // after a byte-order mark, in code units
+};
+
+FileForms formsOf(const QByteArray &bytes)
+{
+    const EncodingDecision decision = guessEncoding(bytes);
+    switch (decision.encoding) {
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16LeBom:
+        return {{Form::Utf16Le}, CodePage::Windows1251, markSize(decision.encoding) / 2};
+    case TextEncoding::Utf16Be:
+    case TextEncoding::Utf16BeBom:
+        return {{Form::Utf16Be}, CodePage::Windows1251, markSize(decision.encoding) / 2};
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        if (decision.invalidUtf8)
+            return {{Form::Utf8, Form::Page}, CodePage::Windows1251, markSize(decision.encoding)};
+        return {{Form::Utf8}, CodePage::Windows1251, markSize(decision.encoding)};
+    default:
+        break;
+    }
+    CodePage page = codePageOf(decision.encoding).value_or(CodePage::Windows1251);
+    if (decision.repair == Repair::FromKoi8R)
+        page = CodePage::Koi8R;
+    else if (decision.repair == Repair::FromDos866)
+        page = CodePage::Dos866;
+    return {{Form::Page, Form::Utf8}, page, 0};
+}
+
+} // namespace
+
+struct FileTextMatcher::Needles
+{
+    Needle<char> utf8;
+    std::array<Needle<char>, kPages.size()> pages;
+    Needle<char16_t> utf16;
+
+    explicit Needles(const QString &searchText)
+    {
+        const QStringList lines = splitAtLineBreaks(searchText);
+        utf8 = needle8(lines, encodeUtf8, CodePage::Windows1251);
+        for (size_t i = 0; i < kPages.size(); ++i)
+            pages[i] = needle8(lines, encodeInPage, kPages[i]);
+        QList<std::u16string> units;
+        for (const QString &line : lines)
+            units.append(encodeUtf16(line));
+        utf16 = Needle<char16_t>(units, true);
+    }
+
+    const Needle<char> &page(CodePage page) const { return pages[size_t(page)]; }
+};
+
+FileTextMatcher::FileTextMatcher(const QString &searchText)
+    : m_ascii(isAscii(searchText)), m_needles(std::make_shared<const Needles>(searchText))
+{
+}
+
+// Whether the search text may occur at all: in UTF-8 or one of the code
+// pages. Most files of a tree lack it, and this spares them the encoding
+// decision.
+bool FileTextMatcher::mayOccur(const QByteArray &bytes) const
+{
+    if (hasUtf16Mark(bytes))
+        return true;
+    if (m_needles->utf8.find(viewOf(bytes), 0))
+        return true;
+    if (m_ascii)
+        return false;
+    return std::any_of(m_needles->pages.cbegin(), m_needles->pages.cend(),
+                       [&](const Needle<char> &needle) { return needle.find(viewOf(bytes), 0).has_value(); });
+}
+
 bool FileTextMatcher::contains(const QByteArray &bytes) const
 {
-    if (m_utf8->find(bytes, 0))
+    if (!mayOccur(bytes))
+        return false;
+    // Every form but UTF-16 tries UTF-8, and ASCII reads the same in all of them.
+    if (!hasUtf16Mark(bytes) && m_ascii)
         return true;
-    return !m_ascii && !Utf8Check::isUtf8File(bytes) && m_cp1251->find(bytes, 0);
+    const FileForms forms = formsOf(bytes);
+    for (const Form form : forms.order) {
+        const bool found = form == Form::Utf8   ? m_needles->utf8.find(viewOf(bytes), forms.start).has_value()
+                           : form == Form::Page ? m_needles->page(forms.page).find(viewOf(bytes), forms.start).has_value()
+                                                : m_needles->utf16.find(unitsOf(bytes, form == Form::Utf16Be),
+                                                                        forms.start).has_value();
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 QByteArray FileTextMatcher::replaced(const QByteArray &bytes, const QString &replacement, const QString &path,
                                      int &count) const
 {
     count = 0;
-    bool utf8 = (m_ascii && isAscii(replacement)) || Utf8Check::isUtf8File(bytes);
-    auto match = m_utf8->find(bytes, 0);
-    // Replaced in the encoding in which the search text was found.
-    if (!m_ascii)
-        utf8 = utf8 || match.has_value();
-    const Needle &needle = utf8 ? *m_utf8 : *m_cp1251;
-    if (!utf8 && !m_ascii)
-        match = needle.find(bytes, 0);
-    if (!match)
+    if (!mayOccur(bytes))
         return {};
-    bool lossless = true;
-    const QByteArray newBytes = utf8 ? replacement.toUtf8() : Cp1251::encode(replacement, &lossless);
-    if (!lossless)
-        throw FileAccessError(path, QStringLiteral("The replacement text cannot be written in Windows-1251"));
-    QByteArray result;
-    result.reserve(bytes.size());
-    qsizetype copied = 0;
-    for (; match; match = needle.find(bytes, match->second)) {
-        result.append(bytes.constData() + copied, match->first - copied);
-        result.append(newBytes);
-        copied = match->second;
-        ++count;
+    // ASCII for ASCII reads and writes the same in every byte form.
+    if (!hasUtf16Mark(bytes) && m_ascii && isAscii(replacement)) {
+        const std::string text = replaceAll<char>(viewOf(bytes), 0, m_needles->utf8, replacement.toStdString(), count);
+        return count > 0 ? QByteArray(text.data(), qsizetype(text.size())) : QByteArray();
     }
-    result.append(bytes.constData() + copied, bytes.size() - copied);
-    return result;
+    const FileForms forms = formsOf(bytes);
+    for (const Form form : forms.order) {
+        if (form == Form::Utf16Le || form == Form::Utf16Be) {
+            const bool bigEndian = form == Form::Utf16Be;
+            const std::u16string text = replaceAll<char16_t>(unitsOf(bytes, bigEndian), forms.start,
+                                                             m_needles->utf16, encodeUtf16(replacement), count);
+            if (count > 0)
+                return bytesOf(text, bigEndian);
+            continue;
+        }
+        const bool utf8 = form == Form::Utf8;
+        const Needle<char> &needle = utf8 ? m_needles->utf8 : m_needles->page(forms.page);
+        const qsizetype start = forms.start;
+        if (!needle.find(viewOf(bytes), start))
+            continue;
+        // Replaced in the form in which the search text was found.
+        bool lossless = true;
+        const std::string newBytes = utf8 ? encodeUtf8(replacement, forms.page, lossless)
+                                          : encodeInPage(replacement, forms.page, lossless);
+        if (!lossless)
+            throw FileAccessError(path, QStringLiteral("The replacement text cannot be written in %1")
+                                            .arg(pageName(forms.page)));
+        const std::string text = replaceAll<char>(viewOf(bytes), start, needle, newBytes, count);
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    return {};
 }
 
 // ---- running over the file list -------------------------------------------
@@ -415,14 +631,9 @@ private:
     int m_fd;
 };
 
-struct FileContent
-{
-    QByteArray bytes;
-};
-
 // Plain system calls: this runs for every listed file, and Qt's file classes
 // add several status queries per file.
-FileContent readFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -434,9 +645,7 @@ FileContent readFile(const QString &path)
     // Pipes, devices and folders would block, never end or not read at all.
     if (!S_ISREG(info.st_mode))
         throw FileAccessError(path, QStringLiteral("Not a regular file"));
-    FileContent content;
-    QByteArray &bytes = content.bytes;
-    bytes.resize(qsizetype(info.st_size) + 1);
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size())
@@ -453,7 +662,7 @@ FileContent readFile(const QString &path)
             break;
     }
     bytes.resize(size);
-    return content;
+    return bytes;
 }
 
 // Through the file writer: an interrupted run or a full disk leaves the old
@@ -467,11 +676,6 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     }
 }
 
-bool reportProgress(const FileProgress &progress, qsizetype done, qsizetype total, const QString &path)
-{
-    return !progress || progress(done, total, path);
-}
-
 QString withoutLineBreaks(QString text)
 {
     text.remove(u'\r');
@@ -479,22 +683,147 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
+// Runs the work of a file list on several threads while the calling thread
+// follows the list in order. Workers take the files in list order, each one
+// as a worker becomes free; the caller waits for each file's result in turn
+// (waitComputed) and may let a worker go on to a step with lasting effect,
+// such as writing the file, only once every file before it has been handled
+// (release). stop() ends the run: no file is taken or released after it.
+class OrderedRun
+{
+public:
+    explicit OrderedRun(qsizetype count) : m_count(count), m_computed(size_t(count), false) {}
+
+    // Starts the workers; `work(index)` runs on a worker thread and must call
+    // computed(index) once the file's result is in.
+    void start(std::function<void(qsizetype)> work)
+    {
+        m_work = std::move(work);
+        const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+        const qsizetype threads = std::min({cores, MaxThreads, m_count});
+        for (qsizetype i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { runWorker(); });
+    }
+    ~OrderedRun() { finish(); }
+    OrderedRun(const OrderedRun &) = delete;
+    OrderedRun &operator=(const OrderedRun &) = delete;
+
+    // Waits until every worker has finished what it took.
+    void finish()
+    {
+        stop();
+        for (std::thread &thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+    void computed(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_computed[size_t(index)] = true;
+        m_changed.notify_all();
+    }
+
+    void waitComputed(qsizetype index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_computed[size_t(index)]; });
+    }
+
+    void release(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = std::max(m_released, index + 1);
+        m_changed.notify_all();
+    }
+
+    // For a worker: true once the file is released, false when the run stopped first.
+    bool waitReleased(qsizetype index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_released > index || m_stopped; });
+        return m_released > index;
+    }
+
+private:
+    static constexpr qsizetype MaxThreads = 16;
+
+    void runWorker()
+    {
+        for (;;) {
+            const qsizetype index = m_next.fetch_add(1);
+            if (index >= m_count || isStopped())
+                return;
+            m_work(index);
+        }
+    }
+
+    bool isStopped()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+    const qsizetype m_count;
+    std::function<void(qsizetype)> m_work;
+    std::atomic<qsizetype> m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<bool> m_computed;
+    qsizetype m_released = 0;
+    bool m_stopped = false;
+    std::vector<std::thread> m_threads;
+};
+
+// What a worker found in one file.
+struct FileOutcome
+{
+    std::exception_ptr error;      // reading or matching, known once computed
+    std::exception_ptr writeError; // read only after the run has finished
+    bool found = false;
+    int replacements = 0;
+    bool written = false;
+};
+
 } // namespace
 
 TextSearchResult searchTextInFiles(const QStringList &files, const QString &text, const FileProgress &progress)
 {
     TextSearchResult result;
-    if (text.isEmpty())
+    if (text.isEmpty() || files.isEmpty())
         return result;
     const FileTextMatcher matcher(text);
+    std::vector<FileOutcome> outcomes(size_t(files.size()));
+    OrderedRun run(files.size());
+    run.start([&](qsizetype i) {
+        FileOutcome &outcome = outcomes[size_t(i)];
+        try {
+            outcome.found = matcher.contains(readFile(files.at(i)));
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        run.computed(i);
+    });
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString &path = files.at(i);
-        if (!reportProgress(progress, i, files.size(), path)) {
+        if (progress && !progress(i, files.size(), files.at(i))) {
             result.cancelled = true;
             break;
         }
-        if (matcher.contains(readFile(path).bytes))
-            result.foundFiles.append(path);
+        run.waitComputed(i);
+        const FileOutcome &outcome = outcomes[size_t(i)];
+        if (outcome.error) {
+            run.finish();
+            std::rethrow_exception(outcome.error);
+        }
+        if (outcome.found)
+            result.foundFiles.append(files.at(i));
     }
     return result;
 }
@@ -503,29 +832,66 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
                                      const QString &replacement, const FileProgress &progress)
 {
     FileReplaceResult result;
-    if (searchText.isEmpty())
+    if (searchText.isEmpty() || files.isEmpty())
         return result;
     const FileTextMatcher matcher(searchText);
     const QString newText = withoutLineBreaks(replacement);
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    std::vector<FileOutcome> outcomes(size_t(files.size()));
+    std::atomic<qsizetype> firstWriteError = files.size();
+    // Files are read and matched ahead; a file is written only once it is
+    // released, so a cancelled run or a file that cannot be read or whose
+    // encoding cannot hold the replacement leaves the files after it as they were.
+    OrderedRun run(files.size());
+    run.start([&](qsizetype i) {
+        FileOutcome &outcome = outcomes[size_t(i)];
         const QString &path = files.at(i);
-        if (!reportProgress(progress, i, files.size(), path)) {
+        QByteArray bytes;
+        try {
+            bytes = matcher.replaced(readFile(path), newText, path, outcome.replacements);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        run.computed(i);
+        if (outcome.error || outcome.replacements == 0 || !run.waitReleased(i) || firstWriteError < i)
+            return;
+        try {
+            writeFileAtomically(path, bytes);
+            outcome.written = true;
+        } catch (...) {
+            outcome.writeError = std::current_exception();
+            qsizetype known = firstWriteError;
+            while (i < known && !firstWriteError.compare_exchange_weak(known, i)) {
+            }
+        }
+    });
+    qsizetype stoppedAt = files.size();
+    for (qsizetype i = 0; i < files.size() && firstWriteError == files.size(); ++i) {
+        if (progress && !progress(i, files.size(), files.at(i))) {
             result.cancelled = true;
             break;
         }
-        int count = 0;
+        run.release(i);
+        run.waitComputed(i);
+        if (outcomes[size_t(i)].error) {
+            stoppedAt = i;
+            break;
+        }
+    }
+    run.finish();
+    for (const FileOutcome &outcome : outcomes) {
+        if (outcome.written) {
+            ++result.changedFiles;
+            result.replacements += outcome.replacements;
+        }
+    }
+    stoppedAt = std::min<qsizetype>(stoppedAt, firstWriteError);
+    if (stoppedAt < files.size()) {
+        const FileOutcome &failed = outcomes[size_t(stoppedAt)];
         try {
-            const FileContent old = readFile(path);
-            const QByteArray bytes = matcher.replaced(old.bytes, newText, path, count);
-            if (count > 0)
-                writeFileAtomically(path, bytes);
+            std::rethrow_exception(failed.error ? failed.error : failed.writeError);
         } catch (const FileAccessError &error) {
             throw FileAccessError(error.filePath(), error.reason(), result.changedFiles);
         }
-        if (count == 0)
-            continue;
-        ++result.changedFiles;
-        result.replacements += count;
     }
     return result;
 }

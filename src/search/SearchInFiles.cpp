@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -213,49 +214,116 @@ int byteFrequency(unsigned char byte)
     return byte < 0x20 ? 10 : 80;
 }
 
-// Finds a byte string by scanning for its rarest byte with memchr and
-// checking around each hit; when the rare byte turns out to be common it
-// falls back to memmem for the rest of the scan.
+// Finds a byte string by comparing two of its rarest bytes, at their
+// distance, with 16 positions of the text at a time, and the whole needle
+// only where both agree: fast also when no byte of the needle is rare on its
+// own (a Cyrillic needle in a single-byte code page read over UTF-8 text).
 class ByteFinder
 {
 public:
     ByteFinder() = default;
     explicit ByteFinder(std::string needle) : m_needle(std::move(needle))
     {
+        const auto rarer = [&](size_t a, size_t b) {
+            return byteFrequency(uchar(m_needle[a])) < byteFrequency(uchar(m_needle[b]));
+        };
         for (size_t i = 1; i < m_needle.size(); ++i) {
-            if (byteFrequency(uchar(m_needle[i])) < byteFrequency(uchar(m_needle[m_rare])))
-                m_rare = qsizetype(i);
+            if (rarer(i, m_first))
+                m_first = i;
+        }
+        m_second = m_first == 0 ? 1 : 0;
+        for (size_t i = 0; i < m_needle.size(); ++i) {
+            if (i != m_first && (rarer(i, m_second) || m_second == m_first))
+                m_second = i;
         }
     }
 
     qsizetype find(std::string_view text, qsizetype from) const
     {
-        const char *data = text.data();
-        const auto size = qsizetype(text.size());
-        const auto length = qsizetype(m_needle.size());
-        if (from < 0 || length == 0 || size - from < length)
+        const size_t length = m_needle.size();
+        if (from < 0 || length == 0 || qsizetype(text.size()) - from < qsizetype(length))
             return -1;
-        const char rareByte = m_needle[size_t(m_rare)];
-        int misses = 0;
-        for (qsizetype pos = from + m_rare; pos <= size - length + m_rare && misses < MaxMisses;) {
-            const void *hit = std::memchr(data + pos, rareByte, size_t(size - length + m_rare + 1 - pos));
-            if (!hit)
-                return -1;
-            const qsizetype start = static_cast<const char *>(hit) - data - m_rare;
-            if (std::memcmp(data + start, m_needle.data(), size_t(length)) == 0)
-                return start;
-            ++misses;
-            pos = start + m_rare + 1;
-            from = start + 1;
+        if (length == 1) {
+            const void *hit = std::memchr(text.data() + from, m_needle[0], text.size() - size_t(from));
+            return hit ? static_cast<const char *>(hit) - text.data() : -1;
         }
-        const void *hit = memmem(data + from, size_t(size - from), m_needle.data(), size_t(length));
-        return hit ? static_cast<const char *>(hit) - data : -1;
+        const char *data = text.data();
+        const size_t last = text.size() - length; // the last start that fits
+        size_t start = size_t(from);
+        const Block first = Block{} + uchar(m_needle[m_first]);
+        const Block second = Block{} + uchar(m_needle[m_second]);
+        for (; start + sizeof(Block) <= last + 1; start += sizeof(Block)) {
+            Block a, b;
+            std::memcpy(&a, data + start + m_first, sizeof(Block));
+            std::memcpy(&b, data + start + m_second, sizeof(Block));
+            const auto both = (a == first) & (b == second);
+            if (!hasLane(both))
+                continue;
+            for (size_t k = 0; k < sizeof(Block); ++k) {
+                if (both[k] && std::memcmp(data + start + k, m_needle.data(), length) == 0)
+                    return qsizetype(start + k);
+            }
+        }
+        for (; start <= last; ++start) {
+            if (std::memcmp(data + start, m_needle.data(), length) == 0)
+                return qsizetype(start);
+        }
+        return -1;
+    }
+
+    // Whether any of the needles occurs, in one pass over the text for all.
+    static bool anyOf(std::string_view text, const std::vector<const ByteFinder *> &finders)
+    {
+        size_t longest = 0;
+        for (const ByteFinder *finder : finders) {
+            if (finder->m_needle.size() < 2)
+                return std::any_of(finders.cbegin(), finders.cend(),
+                                   [&](const ByteFinder *f) { return f->find(text, 0) >= 0; });
+            longest = std::max(longest, finder->m_needle.size());
+        }
+        if (finders.empty() || text.size() < longest + sizeof(Block))
+            return std::any_of(finders.cbegin(), finders.cend(),
+                               [&](const ByteFinder *f) { return f->find(text, 0) >= 0; });
+        const char *data = text.data();
+        const size_t end = text.size() - longest + 1; // blocks start before this
+        size_t start = 0;
+        for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
+            Block any{};
+            for (const ByteFinder *f : finders) {
+                Block a, b;
+                std::memcpy(&a, data + start + f->m_first, sizeof(Block));
+                std::memcpy(&b, data + start + f->m_second, sizeof(Block));
+                any |= (a == f->firstBlock()) & (b == f->secondBlock());
+            }
+            if (hasLane(any)) {
+                for (const ByteFinder *f : finders) {
+                    if (f->find(text.substr(0, start + sizeof(Block) + f->m_needle.size() - 1), qsizetype(start)) >= 0)
+                        return true;
+                }
+            }
+        }
+        // The tail: each needle from where the blocks stopped.
+        return std::any_of(finders.cbegin(), finders.cend(),
+                           [&](const ByteFinder *f) { return f->find(text, qsizetype(start)) >= 0; });
     }
 
 private:
-    static constexpr int MaxMisses = 64;
+    // 16 bytes: one register of the baseline instruction set (SSE2, NEON).
+    using Block = unsigned char __attribute__((vector_size(16)));
+
+    Block firstBlock() const { return Block{} + uchar(m_needle[m_first]); }
+    Block secondBlock() const { return Block{} + uchar(m_needle[m_second]); }
+    template <typename Vector>
+    static bool hasLane(const Vector &lanes)
+    {
+        std::uint64_t words[sizeof(Vector) / 8];
+        std::memcpy(words, &lanes, sizeof(words));
+        return (words[0] | words[1]) != 0;
+    }
+
     std::string m_needle;
-    qsizetype m_rare = 0;
+    size_t m_first = 0;
+    size_t m_second = 1;
 };
 
 // The same over UTF-16 code units.
@@ -342,6 +410,10 @@ public:
         if (m_anchor >= 0)
             m_finder = Finder<Unit>(m_segments.at(m_anchor));
     }
+
+    // Finds the needle's first line with text, whose presence the needle
+    // needs; none for a needle that cannot occur or has only line breaks.
+    const Finder<Unit> *anchorFinder() const { return m_valid && m_anchor >= 0 ? &m_finder : nullptr; }
 
     // The first occurrence [start, end) at or after `from`.
     Match find(Units<Unit> text, qsizetype from) const
@@ -515,6 +587,9 @@ struct FileTextMatcher::Needles
     Needle<char> utf8;
     std::array<Needle<char>, kPages.size()> pages;
     Needle<char16_t> utf16;
+    // The first line with text of each byte form: a file holds the search
+    // text in a form only where that line occurs.
+    std::vector<const ByteFinder *> utf8Anchor, anchors;
 
     explicit Needles(const QString &searchText)
     {
@@ -526,6 +601,13 @@ struct FileTextMatcher::Needles
         for (const QString &line : lines)
             units.append(encodeUtf16(line));
         utf16 = Needle<char16_t>(units, true);
+        if (const ByteFinder *anchor = utf8.anchorFinder())
+            utf8Anchor.push_back(anchor);
+        anchors = utf8Anchor;
+        for (const Needle<char> &needle : pages) {
+            if (const ByteFinder *anchor = needle.anchorFinder())
+                anchors.push_back(anchor);
+        }
     }
 
     const Needle<char> &page(CodePage page) const { return pages[size_t(page)]; }
@@ -536,19 +618,17 @@ FileTextMatcher::FileTextMatcher(const QString &searchText)
 {
 }
 
-// Whether the search text may occur at all: in UTF-8 or one of the code
-// pages. Most files of a tree lack it, and this spares them the encoding
-// decision.
+// False when the search text cannot occur: the first line with text of none
+// of its byte forms (UTF-8 and the code pages) is in the bytes. Most files of
+// a tree lack it, and this spares them the encoding decision.
 bool FileTextMatcher::mayOccur(const QByteArray &bytes) const
 {
     if (hasUtf16Mark(bytes))
         return true;
-    if (m_needles->utf8.find(viewOf(bytes), 0))
+    // A text of line breaks only has no line to look for.
+    if (m_needles->utf8Anchor.empty())
         return true;
-    if (m_ascii)
-        return false;
-    return std::any_of(m_needles->pages.cbegin(), m_needles->pages.cend(),
-                       [&](const Needle<char> &needle) { return needle.find(viewOf(bytes), 0).has_value(); });
+    return ByteFinder::anyOf(viewOf(bytes), m_ascii ? m_needles->utf8Anchor : m_needles->anchors);
 }
 
 bool FileTextMatcher::contains(const QByteArray &bytes) const
@@ -556,8 +636,13 @@ bool FileTextMatcher::contains(const QByteArray &bytes) const
     if (!mayOccur(bytes))
         return false;
     // Every form but UTF-16 tries UTF-8, and ASCII reads the same in all of them.
-    if (!hasUtf16Mark(bytes) && m_ascii)
-        return true;
+    if (!hasUtf16Mark(bytes)) {
+        const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if (m_needles->utf8.find(viewOf(bytes), start))
+            return true;
+        if (m_ascii)
+            return false;
+    }
     const FileForms forms = formsOf(bytes);
     for (const Form form : forms.order) {
         const bool found = form == Form::Utf8   ? m_needles->utf8.find(viewOf(bytes), forms.start).has_value()
@@ -728,13 +813,17 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_computed[size_t(index)] = true;
-        m_changed.notify_all();
+        // Only the caller waits for a result, and only for one at a time.
+        if (index == m_awaited)
+            m_resultIn.notify_one();
     }
 
     void waitComputed(qsizetype index)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_computed[size_t(index)]; });
+        m_awaited = index;
+        m_resultIn.wait(lock, [&] { return m_computed[size_t(index)]; });
+        m_awaited = -1;
     }
 
     void release(qsizetype index)
@@ -759,26 +848,22 @@ private:
     {
         for (;;) {
             const qsizetype index = m_next.fetch_add(1);
-            if (index >= m_count || isStopped())
+            if (index >= m_count || m_stopped)
                 return;
             m_work(index);
         }
-    }
-
-    bool isStopped()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_stopped;
     }
 
     const qsizetype m_count;
     std::function<void(qsizetype)> m_work;
     std::atomic<qsizetype> m_next = 0;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_changed;  // a file released, or the run stopped
+    std::condition_variable m_resultIn; // the awaited file computed
     std::vector<bool> m_computed;
+    qsizetype m_awaited = -1;
     qsizetype m_released = 0;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped = false;
     std::vector<std::thread> m_threads;
 };
 

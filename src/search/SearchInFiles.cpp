@@ -21,7 +21,11 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <fnmatch.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,6 +37,111 @@
 #include <vector>
 
 namespace Search {
+
+// ---- work on several threads ---------------------------------------------
+
+namespace {
+
+// Runs the work of a file list on several threads while the calling thread
+// follows the list in order. Workers take the files in list order, each one
+// as a worker becomes free; the caller waits for each file's result in turn
+// (waitComputed) and may let a worker go on to a step with lasting effect,
+// such as writing the file, only once every file before it has been handled
+// (release). stop() ends the run: no file is taken or released after it.
+class OrderedRun
+{
+public:
+    explicit OrderedRun(qsizetype count) : m_count(count), m_computed(size_t(count), false) {}
+
+    // Starts the workers; `work(index)` runs on a worker thread and must call
+    // computed(index) once the file's result is in.
+    void start(std::function<void(qsizetype)> work)
+    {
+        m_work = std::move(work);
+        const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+        const qsizetype threads = std::min({cores, MaxThreads, m_count});
+        for (qsizetype i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { runWorker(); });
+    }
+    ~OrderedRun() { finish(); }
+    OrderedRun(const OrderedRun &) = delete;
+    OrderedRun &operator=(const OrderedRun &) = delete;
+
+    // Waits until every worker has finished what it took.
+    void finish()
+    {
+        stop();
+        for (std::thread &thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+    void stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+    void computed(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_computed[size_t(index)] = true;
+        // Only the caller waits for a result, and only for one at a time.
+        if (index == m_awaited)
+            m_resultIn.notify_one();
+    }
+
+    void waitComputed(qsizetype index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_awaited = index;
+        m_resultIn.wait(lock, [&] { return m_computed[size_t(index)]; });
+        m_awaited = -1;
+    }
+
+    void release(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = std::max(m_released, index + 1);
+        m_changed.notify_all();
+    }
+
+    // For a worker: true once the file is released, false when the run stopped first.
+    bool waitReleased(qsizetype index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_released > index || m_stopped; });
+        return m_released > index;
+    }
+
+private:
+    static constexpr qsizetype MaxThreads = 16;
+
+    void runWorker()
+    {
+        for (;;) {
+            const qsizetype index = m_next.fetch_add(1);
+            if (index >= m_count || m_stopped)
+                return;
+            m_work(index);
+        }
+    }
+
+    const qsizetype m_count;
+    std::function<void(qsizetype)> m_work;
+    std::atomic<qsizetype> m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;  // a file released, or the run stopped
+    std::condition_variable m_resultIn; // the awaited file computed
+    std::vector<bool> m_computed;
+    qsizetype m_awaited = -1;
+    qsizetype m_released = 0;
+    std::atomic<bool> m_stopped = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
 
 // ---- collecting files -----------------------------------------------------
 
@@ -83,75 +192,113 @@ EntryKind entryKind(const QByteArray &path, unsigned char type)
     return stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
-class Collector
+// One folder's entries: the matching files and the subfolders, in the order
+// the file system returns them.
+struct FolderListing
 {
-public:
-    Collector(const QByteArray &mask, const FileProgress &progress, FileCollection &result)
-        : m_mask(mask), m_progress(progress), m_result(result) {}
-
-    // Returns false when the folder cannot be opened.
-    bool collect(QByteArray folder)
-    {
-        if (!folder.endsWith('/'))
-            folder += '/';
-        if (m_progress && !m_progress(m_result.files.size(), -1, QFile::decodeName(folder))) {
-            m_result.cancelled = true;
-            return true;
-        }
-        DIR *dir = opendir(folder.constData());
-        if (!dir)
-            return false;
-        QList<QByteArray> subfolders;
-        while (const dirent *entry = readdir(dir))
-            addEntry(folder, entry, subfolders);
-        closedir(dir);
-        for (const QByteArray &subfolder : subfolders) {
-            if (m_result.cancelled)
-                break;
-            if (!collect(subfolder))
-                m_result.unreadableFolders.append(QFile::decodeName(subfolder));
-        }
-        return true;
-    }
-
-private:
-    void addEntry(const QByteArray &folder, const dirent *entry, QList<QByteArray> &subfolders)
-    {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            return;
-        const QByteArray path = folder + name;
-        const EntryKind kind = entryKind(path, entry->d_type);
-        if (kind == EntryKind::Other)
-            return;
-        // A name that is not UTF-8 would not survive the round trip through
-        // the file list, so it is reported instead of listed.
-        if (!isValidUtf8(name)) {
-            m_result.skippedNames.append(QFile::decodeName(path));
-            return;
-        }
-        if (kind == EntryKind::Folder)
-            subfolders.append(path);
-        else if (fnmatch(m_mask.constData(), name.constData(), 0) == 0)
-            m_result.files.append(QString::fromUtf8(path));
-    }
-
-    QByteArray m_mask;
-    const FileProgress &m_progress;
-    FileCollection &m_result;
+    QByteArray path; // ends with '/'
+    bool readable = true;
+    int error = 0;
+    QStringList files;
+    QStringList skippedNames;
+    QList<QByteArray> subfolderPaths;
+    std::vector<std::unique_ptr<FolderListing>> subfolders;
 };
+
+void addEntry(const QByteArray &mask, FolderListing &listing, const dirent *entry)
+{
+    const QByteArray name(entry->d_name);
+    if (name == "." || name == "..")
+        return;
+    const QByteArray path = listing.path + name;
+    const EntryKind kind = entryKind(path, entry->d_type);
+    if (kind == EntryKind::Other)
+        return;
+    // A name that is not UTF-8 would not survive the round trip through
+    // the file list, so it is reported instead of listed.
+    if (!isValidUtf8(name)) {
+        listing.skippedNames.append(QFile::decodeName(path));
+        return;
+    }
+    if (kind == EntryKind::Folder)
+        listing.subfolderPaths.append(path + '/');
+    else if (fnmatch(mask.constData(), name.constData(), 0) == 0)
+        listing.files.append(QString::fromUtf8(path));
+}
+
+void readFolder(const QByteArray &mask, FolderListing &listing)
+{
+    DIR *dir = opendir(listing.path.constData());
+    if (!dir) {
+        listing.readable = false;
+        listing.error = errno;
+        return;
+    }
+    while (const dirent *entry = readdir(dir))
+        addEntry(mask, listing, entry);
+    closedir(dir);
+}
+
+// The files of a folder, then those of each subfolder in turn.
+void gather(const FolderListing &listing, FileCollection &result)
+{
+    result.files += listing.files;
+    result.skippedNames += listing.skippedNames;
+    for (const auto &subfolder : listing.subfolders) {
+        if (subfolder->readable)
+            gather(*subfolder, result);
+        else
+            result.unreadableFolders.append(QFile::decodeName(subfolder->path.chopped(1)));
+    }
+}
 
 } // namespace
 
+// The folders of each depth are read on several threads; the lists are put
+// together afterwards in depth-first order.
 FileCollection collectFiles(const QString &folder, const QString &mask, const FileProgress &progress)
 {
     FileCollection result;
-    const QByteArray path = QFile::encodeName(folder);
     if (folder.isEmpty())
         throw FileAccessError(folder, QStringLiteral("No folder given"));
-    Collector collector(QFile::encodeName(mask), progress, result);
-    if (!collector.collect(path))
-        throw FileAccessError(folder, errnoText(errno));
+    const QByteArray encodedMask = QFile::encodeName(mask);
+    FolderListing root;
+    root.path = QFile::encodeName(folder);
+    if (!root.path.endsWith('/'))
+        root.path += '/';
+    std::vector<FolderListing *> level{&root};
+    qsizetype filesSoFar = 0;
+    while (!level.empty() && !result.cancelled) {
+        OrderedRun run(qsizetype(level.size()));
+        run.start([&](qsizetype i) {
+            readFolder(encodedMask, *level[size_t(i)]);
+            run.computed(i);
+        });
+        std::vector<FolderListing *> next;
+        for (size_t i = 0; i < level.size(); ++i) {
+            FolderListing &listing = *level[i];
+            if (progress && !progress(filesSoFar, -1, QFile::decodeName(listing.path))) {
+                result.cancelled = true;
+                run.finish();
+                // What the workers read of the folders after this one is left out.
+                for (size_t rest = i; rest < level.size(); ++rest)
+                    *level[rest] = FolderListing{level[rest]->path};
+                break;
+            }
+            run.waitComputed(qsizetype(i));
+            filesSoFar += listing.files.size();
+            for (const QByteArray &path : std::as_const(listing.subfolderPaths)) {
+                listing.subfolders.push_back(std::make_unique<FolderListing>());
+                listing.subfolders.back()->path = path;
+                next.push_back(listing.subfolders.back().get());
+            }
+        }
+        run.finish();
+        level = std::move(next);
+    }
+    if (!root.readable)
+        throw FileAccessError(folder, errnoText(root.error));
+    gather(root, result);
     return result;
 }
 
@@ -287,19 +434,10 @@ public:
         const char *data = text.data();
         const size_t end = text.size() - longest + 1; // blocks start before this
         size_t start = 0;
-        for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
-            Block any{};
+        for (size_t width = 0; (width = nextCandidates(data, end, finders, start)) > 0; start += width) {
             for (const ByteFinder *f : finders) {
-                Block a, b;
-                std::memcpy(&a, data + start + f->m_first, sizeof(Block));
-                std::memcpy(&b, data + start + f->m_second, sizeof(Block));
-                any |= (a == f->firstBlock()) & (b == f->secondBlock());
-            }
-            if (hasLane(any)) {
-                for (const ByteFinder *f : finders) {
-                    if (f->find(text.substr(0, start + sizeof(Block) + f->m_needle.size() - 1), qsizetype(start)) >= 0)
-                        return true;
-                }
+                if (f->find(text.substr(0, start + width + f->m_needle.size() - 1), qsizetype(start)) >= 0)
+                    return true;
             }
         }
         // The tail: each needle from where the blocks stopped.
@@ -310,6 +448,73 @@ public:
 private:
     // 16 bytes: one register of the baseline instruction set (SSE2, NEON).
     using Block = unsigned char __attribute__((vector_size(16)));
+
+    // Moves `start` to the next block of starts where some needle's two
+    // bytes agree, and returns the block's width; 0 (and `start` where the
+    // blocks stopped) when there is none before `end`.
+    static size_t nextCandidates(const char *data, size_t end, const std::vector<const ByteFinder *> &finders,
+                                 size_t &start)
+    {
+#if defined(__x86_64__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2 && finders.size() <= MaxAvx2Needles)
+            return nextCandidatesAvx2(data, end, finders, start);
+#endif
+        for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
+            Block any{};
+            for (const ByteFinder *f : finders) {
+                Block a, b;
+                std::memcpy(&a, data + start + f->m_first, sizeof(Block));
+                std::memcpy(&b, data + start + f->m_second, sizeof(Block));
+                any |= (a == f->firstBlock()) & (b == f->secondBlock());
+            }
+            if (hasLane(any))
+                return sizeof(Block);
+        }
+        return 0;
+    }
+
+#if defined(__x86_64__)
+    static constexpr size_t MaxAvx2Needles = 8;
+
+    // The same, 32 starts at a time, where the processor has AVX2.
+    __attribute__((target("avx2"))) static size_t
+    nextCandidatesAvx2(const char *data, size_t end, const std::vector<const ByteFinder *> &finders, size_t &start)
+    {
+        __m256i first[MaxAvx2Needles], second[MaxAvx2Needles];
+        size_t offsets[MaxAvx2Needles][2];
+        const size_t count = finders.size();
+        for (size_t k = 0; k < count; ++k) {
+            first[k] = _mm256_set1_epi8(finders[k]->m_needle[finders[k]->m_first]);
+            second[k] = _mm256_set1_epi8(finders[k]->m_needle[finders[k]->m_second]);
+            offsets[k][0] = finders[k]->m_first;
+            offsets[k][1] = finders[k]->m_second;
+        }
+        for (; start + 32 <= end; start += 32) {
+            __m256i any = _mm256_setzero_si256();
+            for (size_t k = 0; k < count; ++k) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + start + offsets[k][0]));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + start + offsets[k][1]));
+                any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(a, first[k]), _mm256_cmpeq_epi8(b, second[k])));
+            }
+            if (!_mm256_testz_si256(any, any))
+                return 32;
+        }
+        // The rest in blocks of 16.
+        for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
+            Block any{};
+            for (const ByteFinder *f : finders) {
+                Block a, b;
+                std::memcpy(&a, data + start + f->m_first, sizeof(Block));
+                std::memcpy(&b, data + start + f->m_second, sizeof(Block));
+                any |= (a == f->firstBlock()) & (b == f->secondBlock());
+            }
+            if (hasLane(any))
+                return sizeof(Block);
+        }
+        return 0;
+    }
+#endif
 
     Block firstBlock() const { return Block{} + uchar(m_needle[m_first]); }
     Block secondBlock() const { return Block{} + uchar(m_needle[m_second]); }
@@ -767,105 +972,6 @@ QString withoutLineBreaks(QString text)
     text.remove(u'\n');
     return text;
 }
-
-// Runs the work of a file list on several threads while the calling thread
-// follows the list in order. Workers take the files in list order, each one
-// as a worker becomes free; the caller waits for each file's result in turn
-// (waitComputed) and may let a worker go on to a step with lasting effect,
-// such as writing the file, only once every file before it has been handled
-// (release). stop() ends the run: no file is taken or released after it.
-class OrderedRun
-{
-public:
-    explicit OrderedRun(qsizetype count) : m_count(count), m_computed(size_t(count), false) {}
-
-    // Starts the workers; `work(index)` runs on a worker thread and must call
-    // computed(index) once the file's result is in.
-    void start(std::function<void(qsizetype)> work)
-    {
-        m_work = std::move(work);
-        const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
-        const qsizetype threads = std::min({cores, MaxThreads, m_count});
-        for (qsizetype i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { runWorker(); });
-    }
-    ~OrderedRun() { finish(); }
-    OrderedRun(const OrderedRun &) = delete;
-    OrderedRun &operator=(const OrderedRun &) = delete;
-
-    // Waits until every worker has finished what it took.
-    void finish()
-    {
-        stop();
-        for (std::thread &thread : m_threads)
-            thread.join();
-        m_threads.clear();
-    }
-
-    void stop()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopped = true;
-        m_changed.notify_all();
-    }
-
-    void computed(qsizetype index)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_computed[size_t(index)] = true;
-        // Only the caller waits for a result, and only for one at a time.
-        if (index == m_awaited)
-            m_resultIn.notify_one();
-    }
-
-    void waitComputed(qsizetype index)
-    {
-        std::unique_lock lock(m_mutex);
-        m_awaited = index;
-        m_resultIn.wait(lock, [&] { return m_computed[size_t(index)]; });
-        m_awaited = -1;
-    }
-
-    void release(qsizetype index)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_released = std::max(m_released, index + 1);
-        m_changed.notify_all();
-    }
-
-    // For a worker: true once the file is released, false when the run stopped first.
-    bool waitReleased(qsizetype index)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_released > index || m_stopped; });
-        return m_released > index;
-    }
-
-private:
-    static constexpr qsizetype MaxThreads = 16;
-
-    void runWorker()
-    {
-        for (;;) {
-            const qsizetype index = m_next.fetch_add(1);
-            if (index >= m_count || m_stopped)
-                return;
-            m_work(index);
-        }
-    }
-
-    const qsizetype m_count;
-    std::function<void(qsizetype)> m_work;
-    std::atomic<qsizetype> m_next = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;  // a file released, or the run stopped
-    std::condition_variable m_resultIn; // the awaited file computed
-    std::vector<bool> m_computed;
-    qsizetype m_awaited = -1;
-    qsizetype m_released = 0;
-    std::atomic<bool> m_stopped = false;
-    std::vector<std::thread> m_threads;
-};
 
 // What a worker found in one file.
 struct FileOutcome

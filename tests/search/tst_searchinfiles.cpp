@@ -328,7 +328,22 @@ void SearchInFilesTest::resultsKeepListOrder()
     tree.add(u"top.txt"_qs, filler + u"кот"_qs.toUtf8());
     const QStringList files = collectFiles(tree.path(), u"*.txt"_qs).files;
     QCOMPARE(files.size(), 49);
-    QCOMPARE(relativeTo(tree.path(), files).first(), u"top.txt"_qs);
+    // Depth first: what lies under a folder stands together, its own files first.
+    QMap<QString, QList<qsizetype>> under, directly;
+    const QStringList names = relativeTo(tree.path(), files);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QStringList parts = names.at(i).split(u'/');
+        for (qsizetype depth = 0; depth < parts.size(); ++depth)
+            under[parts.mid(0, depth).join(u'/')].append(i);
+        directly[parts.mid(0, parts.size() - 1).join(u'/')].append(i);
+    }
+    for (auto it = under.cbegin(); it != under.cend(); ++it) {
+        const QList<qsizetype> &at = it.value();
+        QCOMPARE(at.last() - at.first() + 1, at.size());
+        const QList<qsizetype> own = directly.value(it.key());
+        QCOMPARE(at.mid(0, own.size()), own);
+    }
+    QCOMPARE(under.size(), 7);
 
     QStringList expected{files.first()};
     for (const QString &file : files) {

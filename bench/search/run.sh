@@ -115,3 +115,17 @@ report "replace text, 10 000 files / 200 MB, 200 hold it" "$ours" "$rg_ms" "rg -
 theirs=$(median_ms "$fresh_copy" "$rg_list -0 '$NEEDLE' '$DATA/work' | xargs -0 sed -i 's/$NEEDLE/Заказник/g'")
 report "  the same work" "$ours" "$theirs" "rg -l -F | xargs sed -i" "<= 1"
 rm -rf "$DATA/work"
+
+# The same on a file system in memory, where syncing costs nothing: what the
+# search and the replacement themselves cost.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  shm=$(mktemp -d /dev/shm/velmora-bench-search.XXXXXX)
+  shm_copy="rm -rf '$shm/work'; cp -a '$TREE' '$shm/work'"
+  eval "$shm_copy"
+  rg_shm=$(median_ms : "$rg_list '$NEEDLE' '$shm/work'")
+  ours=$(median_ms "$shm_copy" "'$DRIVER' replace-text '$shm/work' '*' '$NEEDLE' Заказник")
+  report "replace text, the same in memory (/dev/shm)" "$ours" "$rg_shm" "rg -l -F" "<= 1"
+  theirs=$(median_ms "$shm_copy" "$rg_list -0 '$NEEDLE' '$shm/work' | xargs -0 sed -i 's/$NEEDLE/Заказник/g'")
+  report "  the same work" "$ours" "$theirs" "rg -l -F | xargs sed -i" "<= 1"
+  rm -rf "$shm"
+fi

@@ -105,9 +105,8 @@ void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Ut
     qsizetype size = 0;
     for (int b = 0; b < 256; ++b) size += histogram[b] * table[b].size;
     // Each CR LF pair gives one LF.
-    // An empty view may have no data pointer, which memchr must not get.
     for (const char *p = body.data(), *end = p + body.size();
-         p != end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) && ++p < end;)
+         p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) && ++p < end;)
         size -= *p == '\n';
     sink.reserve(size);
 
@@ -143,7 +142,7 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
     const char *const end = begin + body.size();
     qsizetype pairs = 0;
     bool anyCr = false;
-    for (const char *p = begin; p != end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p)));) {
+    for (const char *p = begin; p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p)));) {
         anyCr = true;
         if (++p < end && *p == '\n') ++pairs;
     }
@@ -182,8 +181,8 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
 
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     const qsizetype units = bytes.size() / 2;
-    if (units == 0) return {}; // an empty view may have no data pointer to convert from
     QString text(units, Qt::Uninitialized);
+    if (units == 0) return text; // an empty view may have no data pointer
     if (bigEndian) qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     else qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
     return text;

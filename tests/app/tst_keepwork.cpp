@@ -2,6 +2,7 @@
 // close box, Delete All, Save As over an existing file, the Browser tab,
 // Exit, the replace-in-files confirmation and selections holding NULs.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
@@ -327,15 +328,6 @@ private slots:
     }
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-// The web engine's own teardown (WebContentsAdapter) frees an object through
-// a base of another size, which AddressSanitizer reports as a
-// new-delete-type-mismatch in the toolkit's library, not in this code. Only
-// this program, which starts the engine as a user's run does, leaves that one
-// check off; every other check stays on.
-extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
-#endif
-
 int main(int argc, char **argv) {
     // The browser starts as in a user's run, without the variable the test
     // runner sets for widget tests: as root it must still start (the tests
@@ -345,7 +337,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     TestKeepWork test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return VelmoraTest::runTests(&test, argc, argv);
 }
 
 #include "tst_keepwork.moc"

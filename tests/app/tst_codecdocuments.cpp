@@ -55,6 +55,29 @@ private slots:
         QVERIFY(f.dialogs().messages.isEmpty());
     }
 
+    // With the Unicode setting on, files are read and written as UTF-16 LE;
+    // a file with a mark keeps it and its byte order.
+    void unicodeSettingKeepsTheMark_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = CodecFixtures::russianText();
+        QTest::newRow("UTF-16 LE with mark") << "\xFF\xFE" + fromUtf8(text, "UTF-16LE");
+        QTest::newRow("UTF-16 BE with mark") << "\xFE\xFF" + fromUtf8(text, "UTF-16BE");
+        QTest::newRow("UTF-16 LE without mark") << fromUtf8(text, "UTF-16LE");
+    }
+    void unicodeSettingKeepsTheMark() {
+        QFETCH(QByteArray, bytes);
+        MainWindowFixture f;
+        f.show();
+        f.main().run().UseUnicode = true;
+        const QString file = f.path("wide.txt");
+        MainWindowFixture::writeFile(file, bytes);
+        open(f, file);
+        QCOMPARE(f.edit()->wholeText() + u"\r\n"_s, CodecFixtures::russianText());
+        typeAndDelete(f.edit());
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
     void statusBarNamesWhatTheOpeningDid_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("panel");

@@ -1,5 +1,6 @@
 // Tests of collecting files by mask and of the text search and replacement
 // in files.
+#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "search/SearchErrors.h"
 #include "search/SearchInFiles.h"
@@ -207,6 +208,28 @@ void SearchInFilesTest::matcher_data()
                                                 << u"Кот и пёс"_qs.toUtf8() + "\xff";
     QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
                                                     << QByteArray();
+    // A page that declares its code page is matched and written in it, the
+    // replacement of an ASCII search text too.
+    const auto page = [](const char *charset, const char *body, const char *as) {
+        return CodecFixtures::fromUtf8(QString::fromUtf8("<meta charset=\"%1\"><p>%2</p>\n").arg(charset, QString::fromUtf8(body)), as);
+    };
+    QTest::newRow("declared ISO 8859-5, ASCII search") << u"cat"_qs << page("iso-8859-5", "cat", "ISO-8859-5")
+                                                       << u"кот"_qs << 1 << page("iso-8859-5", "кот", "ISO-8859-5");
+    QTest::newRow("declared Mac Cyrillic, letter it lacks") << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC")
+                                                           << u"☃"_qs << -1 << QByteArray();
+    // UTF-16 behind a mark: "A" is also the low byte of "с" (U+0441).
+    const auto wide = [](const char *text, const char *as, const char *mark) {
+        return QByteArray(mark) + CodecFixtures::fromUtf8(QString::fromUtf8(text), as);
+    };
+    QTest::newRow("UTF-16 LE") << u"A"_qs << wide("сказал: A\r\n", "UTF-16LE", "\xFF\xFE") << u"Бб"_qs << 1
+                               << wide("сказал: Бб\r\n", "UTF-16LE", "\xFF\xFE");
+    QTest::newRow("UTF-16 BE, two lines") << u"a\r\nб"_qs << wide("a\nбa\nв", "UTF-16BE", "\xFE\xFF") << u"ж"_qs
+                                          << 1 << wide("жa\nв", "UTF-16BE", "\xFE\xFF");
+    QTest::newRow("UTF-16 LE, unpaired surrogate kept") << u"b"_qs << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)
+                                                        << u"cd"_qs << 1
+                                                        << QByteArray("\xFF\xFE" "a\0\x00\xD8" "c\0d\0", 10);
+    QTest::newRow("declared KOI8-R but UTF-8") << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1
+                                               << page("koi8-r", "ЁЖ", "UTF-8");
 }
 
 void SearchInFilesTest::matcher()
@@ -218,8 +241,12 @@ void SearchInFilesTest::matcher()
     QFETCH(QByteArray, result);
 
     const FileTextMatcher matcher(search);
-    QCOMPARE(matcher.contains(bytes), count > 0);
+    QCOMPARE(matcher.contains(bytes), count != 0);
     int replaced = -1;
+    if (count < 0) { // found, but the replacement has no form in the file's encoding
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, matcher.replaced(bytes, replacement, u"file"_qs, replaced));
+        return;
+    }
     QCOMPARE(matcher.replaced(bytes, replacement, u"file"_qs, replaced), result);
     QCOMPARE(replaced, count);
 }

@@ -93,8 +93,9 @@ bool DiskWatch::confirmSave(TEditFrm *doc, const QString &path) {
     if (!now.exists || now == it->saved) return true;
     it->told = now; // this question tells of the change: coming back asks no more
     QScopedValueRollback asking(m_asking, true);
+    // Enter keeps both texts: the other program's file and this document.
     return m_main.showMessage(tr("The file \"%1\" has been changed by another program since it was "
                                  "opened or saved here.\n\nOverwrite it with this document?").arg(path),
-                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
            == Dialogs::Yes;
 }

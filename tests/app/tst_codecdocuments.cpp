@@ -127,8 +127,10 @@ private slots:
         f.dialogs().messageAnswers.push_back(Dialogs::Cancel);
         QVERIFY(f.run("actReopenCp1251"));
         QCOMPARE(f.dialogs().messages.size(), 1);
+        QCOMPARE(f.dialogs().messages.last().defaultButton, int(Dialogs::Cancel)); // Enter keeps the edits
         QVERIFY(f.edit()->wholeText().startsWith(u"Ж!"_s));
-        QVERIFY(f.run("actReopenCp1251")); // answered OK
+        f.dialogs().messageAnswers.push_back(Dialogs::Ok);
+        QVERIFY(f.run("actReopenCp1251"));
         QCOMPARE(f.edit()->wholeText() + u"\r\n"_s, Cp1251::decode(MainWindowFixture::readFile(file)));
         QCOMPARE(f.dialogs().messages.size(), 2);
     }

@@ -22,11 +22,36 @@
 
 namespace {
 
-// Lines of a string split at CR LF, CR or LF, joined again by "\n".
-QString normaliseBreaks(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+// Lines of a string split at CR LF, CR or LF, joined again by "\n". One
+// pass into a new string: QString::replace moves the tail at every break,
+// which grows with the square of a large text.
+QString normaliseBreaks(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            *to++ = QLatin1Char('\n');
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            *to++ = c;
+        }
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
+// The text with CR LF for every "\n", in one pass (see normaliseBreaks).
+QString withCrLf(QString text) {
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
+    if (breaks == 0) return text;
+    QString out(text.size() + breaks, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\n')) *to++ = QLatin1Char('\r');
+        *to++ = c;
+    }
+    return out;
 }
 
 constexpr int kBookmarkMargin = 1;
@@ -213,7 +238,7 @@ QString Editor::textWithLf() const {
 }
 
 QString Editor::wholeText() const {
-    return textWithLf().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return withCrLf(textWithLf());
 }
 
 bool Editor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
@@ -364,7 +389,7 @@ QString Editor::selectedTextCrLf() const {
         if (rectangle) utf8.append('\n');
     }
     if (SendScintilla(SCI_GETSELECTIONEMPTY)) utf8.clear();
-    return Utf8Check::toString(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return withCrLf(Utf8Check::toString(utf8));
 }
 
 void Editor::replaceSelection(const QString &text) {

@@ -19,6 +19,7 @@ private slots:
         QTest::newRow("empty") << "" << 1 << "";
         QTest::newRow("NUL ends the text") << QString("ab") + QChar(0) + "cd" << 1 << "ab";
         QTest::newRow("blank lines kept") << "\n\nz" << 3 << "\r\n\r\nz";
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << 3 << "a\r\n\r\nb";
     }
     void replaceWholeText() {
         QFETCH(QString, input);

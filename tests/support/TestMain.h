@@ -1,5 +1,6 @@
-// The main function of widget tests: like QTEST_MAIN, with the application
-// attribute the browser module needs set before the application exists.
+// The main function of widget tests that may show the Browser tab: like
+// QTEST_MAIN with a widget application. The browser module makes the shared
+// GL context it needs on first use, as the program does.
 #pragma once
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 
 #define VELMORA_TEST_MAIN(TestObject)                                   \
     int main(int argc, char **argv) {                                   \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
         QApplication app(argc, argv);                                   \
         TestObject test;                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                      \

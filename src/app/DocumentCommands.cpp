@@ -2,6 +2,7 @@
 #include "DocumentCommands.h"
 
 #include "ClipboardWatch.h"
+#include "CommandRules.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
 #include "Editor.h"
@@ -14,8 +15,6 @@
 #include <QMimeData>
 
 namespace {
-
-void enableWithDocument(Tmainfrm &main, QAction &a) { a.setEnabled(main.activeDocument() != nullptr); }
 
 void closeWindows(Tmainfrm &main, const QList<TEditFrm *> &windows) {
     if (!main.confirmUnsavedDocuments(windows)) return;
@@ -95,16 +94,14 @@ void registerDocumentCommands(Tmainfrm &main) {
                  .execute = [&main, &files] {
                      if (TEditFrm *doc = main.activeDocument()) files.saveDocument(doc);
                  },
-                 .update = [&main](QAction &a) {
-                     if (TEditFrm *doc = main.activeDocument()) a.setEnabled(doc->Edit->modified());
-                 },
+                 .update = CommandRules::modified(main),
                  .icon = QStringLiteral(":/icons/actSave.svg")});
     actions.add({.name = QStringLiteral("actSaveAs"), .caption = QObject::tr("Save &As..."), .category = file,
                  .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
                  .execute = [&main, &files] {
                      if (TEditFrm *doc = main.activeDocument()) files.saveAs(doc);
                  },
-                 .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+                 .update = CommandRules::documentOpen(main)});
     actions.add({.name = QStringLiteral("actSaveAll"), .caption = QObject::tr("Save A&ll"), .category = file,
                  .execute = [&main] { saveAll(main); }, .icon = QStringLiteral(":/icons/actSaveAll.svg")});
 
@@ -116,7 +113,7 @@ void registerDocumentCommands(Tmainfrm &main) {
     actions.add({.name = QStringLiteral("actCloseAll"), .caption = QObject::tr("Close All"), .category = win,
                  .shortcut = QKeySequence(Qt::Key_F7),
                  .execute = [&main] { closeWindows(main, main.documents()); },
-                 .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+                 .update = CommandRules::documentOpen(main)});
 
     const std::pair<const char *, TextEncoding> reopenAs[] = {
         {"Cp1251", TextEncoding::Cp1251},      {"Koi8R", TextEncoding::Koi8R},
@@ -138,6 +135,6 @@ void registerDocumentCommands(Tmainfrm &main) {
     for (auto [caption, form] : forms) {
         actions.add({.name = QStringLiteral("act") + QLatin1String(caption), .caption = QString::fromLatin1(caption),
                      .category = format, .execute = [&main, form] { convertLineBreaks(main, form); },
-                     .update = [&main](QAction &a) { enableWithDocument(main, a); }});
+                     .update = CommandRules::documentOpen(main)});
     }
 }

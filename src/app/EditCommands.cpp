@@ -3,6 +3,7 @@
 
 #include "ClipboardWatch.h"
 #include "ColorMapping.h"
+#include "CommandRules.h"
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
@@ -15,18 +16,6 @@ namespace {
 
 using EditorCondition = std::function<bool(const Editor &)>;
 using EditorAction = std::function<void(Editor &)>;
-
-// "doc: condition": with no document window the state stays as it was.
-std::function<void(QAction &)> whenDocument(Tmainfrm &main, EditorCondition condition) {
-    return [&main, condition](QAction &a) {
-        if (TEditFrm *d = main.activeDocument()) a.setEnabled(condition(*d->Edit));
-    };
-}
-
-// "doc": enabled exactly when a document window is open.
-std::function<void(QAction &)> withDocument(Tmainfrm &main) {
-    return [&main](QAction &a) { a.setEnabled(main.activeDocument() != nullptr); };
-}
 
 std::function<void()> onEditor(Tmainfrm &main, EditorAction action) {
     return [&main, action] {
@@ -94,7 +83,8 @@ void registerClipboardAndUndo(Tmainfrm &main) {
         main.actions().add({.name = QString::fromLatin1(c.name), .caption = QObject::tr(c.caption),
                             .hint = QObject::tr(c.hint), .category = QStringLiteral("Edit"),
                             .shortcut = c.shortcut, .execute = onEditor(main, c.action),
-                            .update = c.enabled ? whenDocument(main, c.enabled) : withDocument(main),
+                            .update = c.enabled ? CommandRules::documentWith(main, c.enabled)
+                                                : CommandRules::documentOpen(main),
                             .icon = c.icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon)) : QString()});
     }
 }
@@ -103,11 +93,11 @@ void registerFormatCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
     actions.add({.name = QStringLiteral("actPageFont"), .caption = QObject::tr("Page &Font"),
                  .hint = QObject::tr("Page font"), .category = QStringLiteral("Format"),
-                 .execute = [&main] { chooseFont(main, false); }, .update = withDocument(main),
+                 .execute = [&main] { chooseFont(main, false); }, .update = CommandRules::documentOpen(main),
                  .icon = QStringLiteral(":/icons/actPageFont.svg")});
     actions.add({.name = QStringLiteral("actGutterfont"), .caption = QObject::tr("&Gutter Font"),
                  .hint = QObject::tr("Gutter font"), .category = QStringLiteral("Format"),
-                 .execute = [&main] { chooseFont(main, true); }, .update = withDocument(main)});
+                 .execute = [&main] { chooseFont(main, true); }, .update = CommandRules::documentOpen(main)});
     const struct {
         const char *name, *caption;
         Editor::SelMode mode;
@@ -120,7 +110,7 @@ void registerFormatCommands(Tmainfrm &main) {
                      .hint = QObject::tr("Selection mode: %1").arg(QString::fromLatin1(m.caption).remove(QLatin1Char('&'))),
                      .category = QStringLiteral("Format"),
                      .execute = onEditor(main, [mode](Editor &e) { e.setSelMode(mode); }),
-                     .update = withDocument(main)});
+                     .update = CommandRules::documentOpen(main)});
     }
 }
 

@@ -1,6 +1,7 @@
 // The highlighter commands and the "Highlighting" drop-down menu.
 #include "HighlighterCommands.h"
 
+#include "CommandRules.h"
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
@@ -72,15 +73,6 @@ QStringList menuItems() {
     return items;
 }
 
-// The main part of the tool button opens the menu as well as its arrow does.
-void popUpMenu(Tmainfrm &main, QAction *button) {
-    QMenu *menu = button->menu();
-    if (!menu) return;
-    QWidget *widget = main.mainBar()->widgetForAction(button);
-    if (widget && widget->isVisible())
-        menu->popup(widget->mapToGlobal(QPoint(0, widget->height())));
-}
-
 } // namespace
 
 void ApplyHighlighter(Tmainfrm &main, QsciLexer *lexer) {
@@ -99,14 +91,10 @@ void registerHighlighterCommands(Tmainfrm &main) {
                      }});
     }
 
-    // The menu exists before the menus are built, so the tool button made
-    // for actHigh gets its drop-down arrow.
-    QMenu *menu = main.createMenu(kMenuName, QObject::tr("Highlighting"));
+    // The main part of the tool button opens the menu as well as its arrow does.
     main.defineMenu({kMenuName, QObject::tr("Highlighting"), menuItems()});
-    QAction *high = actions.add({.name = QStringLiteral("actHigh"), .caption = QObject::tr("Highlighting"),
-                                 .hint = QObject::tr("Highlighting"), .category = kCategory,
-                                 .execute = [&main] { popUpMenu(main, main.actions().action(QStringLiteral("actHigh"))); },
-                                 .update = [&main](QAction &a) { a.setEnabled(!main.documents().isEmpty()); },
-                                 .icon = QStringLiteral(":/icons/actHigh.svg")});
-    high->setMenu(menu);
+    actions.add({.name = QStringLiteral("actHigh"), .caption = QObject::tr("Highlighting"),
+                 .hint = QObject::tr("Highlighting"), .category = kCategory,
+                 .update = CommandRules::documentOpen(main),
+                 .icon = QStringLiteral(":/icons/actHigh.svg"), .dropDown = {kMenuName}});
 }

@@ -1,9 +1,11 @@
-// The keys of "settings.ini" and their order.
+// The table of "settings.ini" and the start-up and shut-down that read and
+// write through it.
 #include "MainSettings.h"
 
-#include "Editor.h"
+#include "SettingsStore.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
+#include "print/PrintOptions.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <climits>
 
 namespace {
 
@@ -18,9 +21,15 @@ const QString FORM = QStringLiteral("FORM");
 const QString GENERAL = QStringLiteral("GENERAL");
 const QString PRINT = QStringLiteral("PRINT");
 const QString EDITOR = QStringLiteral("EDITOR");
-constexpr int kDefaultAutosaveInterval = 300000;
+constexpr qint64 kDefaultAutosaveInterval = 300000;
 
-int clamped(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
+using MainSetting = Setting<Tmainfrm>;
+using EditorSetting = Setting<Editor::Settings>;
+
+template <typename Target>
+std::function<SettingValue(Target &)> fixed(SettingValue v) {
+    return [v](Target &) { return v; };
+}
 
 // Shows or hides a bar and sets the check mark of its toggle command.
 void showBar(Tmainfrm &main, QWidget *bar, const QString &action, bool visible) {
@@ -28,123 +37,230 @@ void showBar(Tmainfrm &main, QWidget *bar, const QString &action, bool visible) 
     if (QAction *a = main.actions().action(action)) a->setChecked(visible);
 }
 
-void loadForm(Tmainfrm &main, SettingsStore &s) {
-    if (s.keys(FORM).isEmpty()) return; // the design size and place stand
-    QRect r = main.outerGeometry();
-    r.setWidth(clamped(s.readInteger(FORM, QStringLiteral("Width"), r.width()), 100, 32767));
-    r.setHeight(clamped(s.readInteger(FORM, QStringLiteral("Height"), r.height()), 100, 32767));
-    main.setOuterGeometry(r);
-    r = main.outerGeometry();
-    r.moveTop(clamped(s.readInteger(FORM, QStringLiteral("Top"), r.top()), -32768, 32767));
-    r.moveLeft(clamped(s.readInteger(FORM, QStringLiteral("Left"), r.left()), -32768, 32767));
-    main.move(r.topLeft());
-    // The frame's size is known once the window is shown: the bounds are
-    // applied again then.
-    main.setPendingOuterGeometry(main.outerGeometry());
+// A Boolean that is the visibility of a bar with its toggle command.
+MainSetting barSetting(const char *key, const char *place, QWidget *(*bar)(Tmainfrm &), const char *action) {
+    return {GENERAL, QLatin1String(key), SettingType::Boolean, QLatin1String(place), fixed<Tmainfrm>(true), {},
+            [bar](Tmainfrm &m) -> SettingValue { return !bar(m)->isHidden(); },
+            [bar, action](Tmainfrm &m, const SettingValue &v) {
+                showBar(m, bar(m), QLatin1String(action), std::get<bool>(v));
+            }};
 }
 
-void loadBars(Tmainfrm &main, SettingsStore &s) {
-    RunSettings &run = main.run();
-    showBar(main, main.coolBar(), QStringLiteral("actCoolBar"), s.readBool(GENERAL, QStringLiteral("Coolbar"), true));
-    run.TagToolbar = s.readBool(GENERAL, QStringLiteral("TagToolbar"), true);
-    showBar(main, main.tagPages()->count() > 0 ? main.tagPages() : nullptr, QStringLiteral("actTagToolBar"), run.TagToolbar);
-    showBar(main, main.statusBar1(), QStringLiteral("actStatusBar"), s.readBool(GENERAL, QStringLiteral("StatusBar1"), true));
-    showBar(main, main.statusBar2(), QStringLiteral("actStatusBar2"), s.readBool(GENERAL, QStringLiteral("StatusBar2"), true));
-    showBar(main, main.mainBar(), QStringLiteral("actMainToolBar"), s.readBool(GENERAL, QStringLiteral("Mainbar"), true));
-    QAction *valid = main.actions().action(QStringLiteral("actValid"));
-    const bool validShown = s.readBool(GENERAL, QStringLiteral("Valid"), valid ? valid->isChecked() : true);
-    showBar(main, main.validatorPane(), QStringLiteral("actValid"), validShown);
+// A value of the run settings.
+template <typename T>
+MainSetting runSetting(const QString &section, const char *key, SettingType type, const char *place, T RunSettings::*field,
+                       T def, std::optional<SettingRange> range = {}) {
+    const auto toValue = [](T v) -> SettingValue {
+        if constexpr (std::is_same_v<T, int>) return qint64(v);
+        else return v;
+    };
+    return {section, QLatin1String(key), type, QLatin1String(place), fixed<Tmainfrm>(toValue(def)), range,
+            [field, toValue](Tmainfrm &m) { return toValue(m.run().*field); },
+            [field](Tmainfrm &m, const SettingValue &v) {
+                if constexpr (std::is_same_v<T, int>) m.run().*field = int(std::get<qint64>(v));
+                else m.run().*field = std::get<T>(v);
+            }};
 }
 
-void loadGeneral(Tmainfrm &main, SettingsStore &s) {
-    RunSettings &run = main.run();
-    run.ACFile = s.readString(GENERAL, QStringLiteral("ACFile"), run.ACFile);
-    run.Integrate = s.readBool(GENERAL, QStringLiteral("Integrate"), run.Integrate);
-    run.UseUnicode = s.readBool(GENERAL, QStringLiteral("UseUnicode"), run.UseUnicode);
-    loadBars(main, s);
-    // An interval below 1 ms would make the timer spin: it takes the default.
-    const qint64 interval = s.readInteger(GENERAL, QStringLiteral("ASInt"), kDefaultAutosaveInterval);
-    main.autosaveTimer()->setInterval(interval >= 1 && interval <= INT_MAX ? int(interval) : kDefaultAutosaveInterval);
-    if (s.readBool(GENERAL, QStringLiteral("Autosave"), false)) main.autosaveTimer()->start();
-    else main.autosaveTimer()->stop();
-    run.Maxf = clamped(s.readInteger(GENERAL, QStringLiteral("Maxf"), run.Maxf), 0, 65535);
-    run.HTMLSymbols = s.readBool(GENERAL, QStringLiteral("HTMLSymbols"), run.HTMLSymbols);
-    run.Kind = clamped(s.readInteger(GENERAL, QStringLiteral("Kind"), run.Kind), 0, 255);
-    run.Language = s.readString(GENERAL, QStringLiteral("Language"), run.Language);
+// An option of the print engine; its default is the print subsystem's.
+MainSetting printSetting(const char *key, bool PrintOptions::*field) {
+    return {PRINT, QLatin1String(key), SettingType::Boolean, QStringLiteral("PrintState: the print engine's options"),
+            fixed<Tmainfrm>(PrintOptions{}.*field), {},
+            [field](Tmainfrm &m) -> SettingValue { return PrintState::of(m).options.*field; },
+            [field](Tmainfrm &m, const SettingValue &v) { PrintState::of(m).options.*field = std::get<bool>(v); }};
 }
 
-void loadPrint(Tmainfrm &main, SettingsStore &s) {
-    RunSettings &run = main.run();
-    run.PrintColors = s.readBool(PRINT, QStringLiteral("Colors"), run.PrintColors);
-    run.PrintNumbers = s.readBool(PRINT, QStringLiteral("Numbers"), run.PrintNumbers);
-    run.PrintWrap = s.readBool(PRINT, QStringLiteral("Wrap"), run.PrintWrap);
-    run.PrintSelectedOnly = s.readBool(PRINT, QStringLiteral("SelectedOnly"), run.PrintSelectedOnly);
-    run.PrintHighlight = s.readBool(PRINT, QStringLiteral("Highlight"), run.PrintHighlight);
+// One edge of the outer bounds of the main window.
+MainSetting formSetting(const char *key, qint64 (*get)(const QRect &), void (*set)(QRect &, int), qint64 min) {
+    return {FORM, QLatin1String(key), SettingType::Integer,
+            QStringLiteral("the outer bounds of the main window (frame included)"), {}, SettingRange{min, 32767},
+            [get](Tmainfrm &m) -> SettingValue { return get(m.outerGeometry()); },
+            [set](Tmainfrm &m, const SettingValue &v) {
+                QRect r = m.outerGeometry();
+                set(r, int(std::get<qint64>(v)));
+                m.setOuterGeometry(r);
+            }};
 }
 
-void saveEditor(SettingsStore &s, const Editor::Settings &e) {
-    s.writeBool(EDITOR, QStringLiteral("ReadOnly"), e.readOnly);
-    s.writeBool(EDITOR, QStringLiteral("WordWrap"), e.wordWrap);
-    s.writeColor(EDITOR, QStringLiteral("Color"), e.color);
-    s.writeInteger(EDITOR, QStringLiteral("LineSpace"), e.lineSpace);
-    s.writeColor(EDITOR, QStringLiteral("ActiveLineColor"), e.activeLineColor);
-    s.writeColor(EDITOR, QStringLiteral("GutterColor"), e.gutterColor);
-    s.writeColor(EDITOR, QStringLiteral("SelColor"), e.selColor);
-    s.writeColor(EDITOR, QStringLiteral("SelTextColor"), e.selTextColor);
-    s.writeBool(EDITOR, QStringLiteral("LineNumbers"), e.lineNumbers);
-    s.writeBool(EDITOR, QStringLiteral("WantTabs"), e.wantTabs);
-    s.writeBool(EDITOR, QStringLiteral("WantReturns"), e.wantReturns);
-    s.writeFont(EDITOR, QStringLiteral("Font"), e.font);
-    s.writeFont(EDITOR, QStringLiteral("GutterFont"), e.gutterFont);
-    s.writeInteger(EDITOR, QStringLiteral("RightEdge"), e.rightEdge);
-    s.writeBool(EDITOR, QStringLiteral("TrimTrailingSpaces"), e.trimTrailingSpaces);
-    s.writeBool(EDITOR, QStringLiteral("ShowSpecialChars"), e.showSpecialChars);
-    s.writeBool(EDITOR, QStringLiteral("TabsToSpaces"), e.tabsToSpaces);
-    s.writeBool(EDITOR, QStringLiteral("SmartTabs"), e.smartTabs);
-    s.writeBool(EDITOR, QStringLiteral("ShowScrollHint"), e.showScrollHint);
+std::vector<MainSetting> makeMainTable() {
+    const auto rt = SettingType::String, it = SettingType::Integer, bt = SettingType::Boolean;
+    return {
+        formSetting("Top", [](const QRect &r) -> qint64 { return r.top(); }, [](QRect &r, int v) { r.moveTop(v); }, -32768),
+        formSetting("Left", [](const QRect &r) -> qint64 { return r.left(); }, [](QRect &r, int v) { r.moveLeft(v); }, -32768),
+        formSetting("Width", [](const QRect &r) -> qint64 { return r.width(); }, [](QRect &r, int v) { r.setWidth(v); }, 100),
+        formSetting("Height", [](const QRect &r) -> qint64 { return r.height(); }, [](QRect &r, int v) { r.setHeight(v); }, 100),
+        runSetting(GENERAL, "Maxf", it, "RunSettings::Maxf", &RunSettings::Maxf, 10, SettingRange{0, 65535}),
+        runSetting(GENERAL, "Integrate", bt, "RunSettings::Integrate", &RunSettings::Integrate, false),
+        barSetting("Coolbar", "the tool-bar area", [](Tmainfrm &m) { return m.coolBar(); }, "actCoolBar"),
+        {GENERAL, QStringLiteral("TagToolbar"), bt, QStringLiteral("RunSettings::TagToolbar and the tag pages"),
+         fixed<Tmainfrm>(true), {}, [](Tmainfrm &m) -> SettingValue { return m.run().TagToolbar; },
+         [](Tmainfrm &m, const SettingValue &v) {
+             m.run().TagToolbar = std::get<bool>(v);
+             // The pages show once they exist; the wish is kept meanwhile.
+             showBar(m, m.tagPages()->count() > 0 ? m.tagPages() : nullptr, QStringLiteral("actTagToolBar"),
+                     m.run().TagToolbar);
+         }},
+        barSetting("StatusBar1", "the first status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar1(); },
+                   "actStatusBar"),
+        barSetting("StatusBar2", "the second status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar2(); },
+                   "actStatusBar2"),
+        barSetting("Mainbar", "the main tool bar", [](Tmainfrm &m) -> QWidget * { return m.mainBar(); },
+                   "actMainToolBar"),
+        {GENERAL, QStringLiteral("Valid"), bt, QStringLiteral("the validator pane"),
+         [](Tmainfrm &m) -> SettingValue {
+             QAction *valid = m.actions().action(QStringLiteral("actValid"));
+             return valid ? valid->isChecked() : true;
+         },
+         {}, [](Tmainfrm &m) -> SettingValue { return !m.validatorPane()->isHidden(); },
+         [](Tmainfrm &m, const SettingValue &v) {
+             showBar(m, m.validatorPane(), QStringLiteral("actValid"), std::get<bool>(v));
+         }},
+        {GENERAL, QStringLiteral("AutoSave"), bt, QStringLiteral("the autosave timer running"),
+         fixed<Tmainfrm>(false), {}, [](Tmainfrm &m) -> SettingValue { return m.autosaveTimer()->isActive(); },
+         [](Tmainfrm &m, const SettingValue &v) {
+             if (std::get<bool>(v)) m.autosaveTimer()->start();
+             else m.autosaveTimer()->stop();
+         }},
+        runSetting(GENERAL, "Language", rt, "RunSettings::Language", &RunSettings::Language, QStringLiteral("english")),
+        runSetting(GENERAL, "HTMLSymbols", bt, "RunSettings::HTMLSymbols", &RunSettings::HTMLSymbols, false),
+        printSetting("Colors", &PrintOptions::colors),
+        printSetting("Numbers", &PrintOptions::numbers),
+        printSetting("Wrap", &PrintOptions::wrap),
+        printSetting("SelectedOnly", &PrintOptions::selectedOnly),
+        printSetting("Highlight", &PrintOptions::highlight),
+        // An interval below 1 ms would make the timer spin: it takes the default.
+        {GENERAL, QStringLiteral("ASInt"), it, QStringLiteral("the autosave timer's interval (ms)"),
+         fixed<Tmainfrm>(kDefaultAutosaveInterval), SettingRange{1, INT_MAX, true},
+         [](Tmainfrm &m) -> SettingValue { return qint64(m.autosaveTimer()->interval()); },
+         [](Tmainfrm &m, const SettingValue &v) { m.autosaveTimer()->setInterval(int(std::get<qint64>(v))); }},
+        runSetting(GENERAL, "UseUnicode", bt, "RunSettings::UseUnicode", &RunSettings::UseUnicode, false),
+        runSetting(GENERAL, "ACFile", rt, "RunSettings::ACFile", &RunSettings::ACFile, QString()),
+        {EDITOR, QStringLiteral("Ext"), rt,
+         QStringLiteral("the active document's extension; a new document gets its highlighter"),
+         fixed<Tmainfrm>(QStringLiteral(".txt")), {},
+         [](Tmainfrm &m) -> SettingValue {
+             TEditFrm *doc = m.activeDocument();
+             const QString suffix = QFileInfo(doc ? doc->caption() : QString()).suffix();
+             return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+         },
+         {}},
+        // Written only by the project-type dialog.
+        {GENERAL, QStringLiteral("Kind"), it, QStringLiteral("RunSettings::Kind, the start-up template"),
+         fixed<Tmainfrm>(qint64(0)), SettingRange{0, 255}, {},
+         [](Tmainfrm &m, const SettingValue &v) { m.run().Kind = int(std::get<qint64>(v)); }},
+    };
+}
+
+// A field of the editor settings.
+template <typename T>
+EditorSetting editorSetting(const char *key, SettingType type, T Editor::Settings::*field,
+                            std::optional<SettingRange> range = {}) {
+    return {EDITOR, QLatin1String(key), type, QStringLiteral("Editor::Settings of each document"), {}, range,
+            [field](Editor::Settings &e) -> SettingValue {
+                if constexpr (std::is_same_v<T, int>) return qint64(e.*field);
+                else return e.*field;
+            },
+            [field](Editor::Settings &e, const SettingValue &v) {
+                if constexpr (std::is_same_v<T, int>) e.*field = int(std::get<qint64>(v));
+                else e.*field = std::get<T>(v);
+            }};
+}
+
+std::vector<EditorSetting> makeEditorTable() {
+    using S = Editor::Settings;
+    const auto it = SettingType::Integer, bt = SettingType::Boolean, ct = SettingType::Color, ft = SettingType::Font;
+    return {
+        editorSetting("ReadOnly", bt, &S::readOnly),
+        editorSetting("WordWrap", bt, &S::wordWrap),
+        editorSetting("Color", ct, &S::color),
+        editorSetting("LineSpace", it, &S::lineSpace, SettingRange{0, 100}),
+        editorSetting("ActiveLineColor", ct, &S::activeLineColor),
+        editorSetting("GutterColor", ct, &S::gutterColor),
+        editorSetting("SelColor", ct, &S::selColor),
+        editorSetting("SelTextColor", ct, &S::selTextColor),
+        editorSetting("LineNumbers", bt, &S::lineNumbers),
+        editorSetting("WantTabs", bt, &S::wantTabs),
+        editorSetting("WantReturns", bt, &S::wantReturns),
+        editorSetting("Font", ft, &S::font),
+        editorSetting("GutterFont", ft, &S::gutterFont),
+        editorSetting("RightEdge", it, &S::rightEdge, SettingRange{0, 10000}),
+        editorSetting("TrimTrailingSpaces", bt, &S::trimTrailingSpaces),
+        editorSetting("ShowSpecialChars", bt, &S::showSpecialChars),
+        editorSetting("TabsToSpaces", bt, &S::tabsToSpaces),
+        editorSetting("SmartTabs", bt, &S::smartTabs),
+        editorSetting("ShowScrollHint", bt, &S::showScrollHint),
+    };
+}
+
+void writeSetting(SettingsStore &s, const QString &section, const QString &key, const SettingValue &value) {
+    std::visit(
+        [&](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>) s.writeString(section, key, v);
+            else if constexpr (std::is_same_v<T, qint64>) s.writeInteger(section, key, v);
+            else if constexpr (std::is_same_v<T, bool>) s.writeBool(section, key, v);
+            else if constexpr (std::is_same_v<T, ColorValue>) s.writeColor(section, key, v);
+            else s.writeFont(section, key, v);
+        },
+        value);
+}
+
+template <typename Target>
+void load(const SettingsStore &s, const Setting<Target> &k, Target &t) {
+    if (k.set) k.set(t, readSetting(s, k.section, k.key, k.type, k.defaultValue(t), k.range));
+}
+
+template <typename Target>
+void save(SettingsStore &s, const Setting<Target> &k, Target &t) {
+    if (k.get) writeSetting(s, k.section, k.key, k.get(t));
 }
 
 void writeAllSettings(Tmainfrm &main) {
     SettingsStore &s = main.settings();
-    const RunSettings &run = main.run();
-    const QRect r = main.outerGeometry();
-    s.writeInteger(FORM, QStringLiteral("Top"), r.top());
-    s.writeInteger(FORM, QStringLiteral("Left"), r.left());
-    s.writeInteger(FORM, QStringLiteral("Width"), r.width());
-    s.writeInteger(FORM, QStringLiteral("Height"), r.height());
-    s.writeInteger(GENERAL, QStringLiteral("Maxf"), run.Maxf);
-    s.writeBool(GENERAL, QStringLiteral("Integrate"), run.Integrate);
-    s.writeBool(GENERAL, QStringLiteral("Coolbar"), !main.coolBar()->isHidden());
-    s.writeBool(GENERAL, QStringLiteral("TagToolbar"), run.TagToolbar);
-    s.writeBool(GENERAL, QStringLiteral("StatusBar1"), !main.statusBar1()->isHidden());
-    s.writeBool(GENERAL, QStringLiteral("StatusBar2"), !main.statusBar2()->isHidden());
-    s.writeBool(GENERAL, QStringLiteral("Mainbar"), !main.mainBar()->isHidden());
-    s.writeBool(GENERAL, QStringLiteral("Valid"), !main.validatorPane()->isHidden());
-    s.writeBool(GENERAL, QStringLiteral("AutoSave"), main.autosaveTimer()->isActive());
-    s.writeString(GENERAL, QStringLiteral("Language"), run.Language);
-    s.writeBool(GENERAL, QStringLiteral("HTMLSymbols"), run.HTMLSymbols);
-    s.writeBool(PRINT, QStringLiteral("Colors"), run.PrintColors);
-    s.writeBool(PRINT, QStringLiteral("Numbers"), run.PrintNumbers);
-    s.writeBool(PRINT, QStringLiteral("Wrap"), run.PrintWrap);
-    s.writeBool(PRINT, QStringLiteral("SelectedOnly"), run.PrintSelectedOnly);
-    s.writeBool(PRINT, QStringLiteral("Highlight"), run.PrintHighlight);
-    s.writeInteger(GENERAL, QStringLiteral("ASInt"), main.autosaveTimer()->interval());
-    s.writeBool(GENERAL, QStringLiteral("UseUnicode"), run.UseUnicode);
-    s.writeString(GENERAL, QStringLiteral("ACFile"), run.ACFile);
-    TEditFrm *doc = main.activeDocument();
-    const QString path = doc ? doc->caption() : QString();
-    const QString suffix = QFileInfo(path).suffix();
-    s.writeString(EDITOR, QStringLiteral("Ext"), suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    if (doc) saveEditor(s, doc->Edit->currentSettings());
+    for (const MainSetting &k : mainSettingsTable()) save(s, k, main);
+    if (TEditFrm *doc = main.activeDocument()) {
+        Editor::Settings e = doc->Edit->currentSettings();
+        for (const EditorSetting &k : editorSettingsTable()) save(s, k, e);
+    }
 }
 
 } // namespace
 
+const std::vector<Setting<Tmainfrm>> &mainSettingsTable() {
+    static const std::vector<MainSetting> table = makeMainTable();
+    return table;
+}
+
+const std::vector<Setting<Editor::Settings>> &editorSettingsTable() {
+    static const std::vector<EditorSetting> table = makeEditorTable();
+    return table;
+}
+
+SettingValue readSetting(const SettingsStore &s, const QString &section, const QString &key, SettingType type,
+                         const SettingValue &def, const std::optional<SettingRange> &range) {
+    switch (type) {
+    case SettingType::String: return s.readString(section, key, std::get<QString>(def));
+    case SettingType::Boolean: return s.readBool(section, key, std::get<bool>(def));
+    case SettingType::Color: return s.readColor(section, key, std::get<ColorValue>(def));
+    case SettingType::Font: return s.readFont(section, key, std::get<FontValue>(def));
+    case SettingType::Integer: break;
+    }
+    const qint64 v = s.readInteger(section, key, std::get<qint64>(def));
+    if (!range || (v >= range->min && v <= range->max)) return v;
+    if (range->outsideGivesDefault) return def;
+    return std::clamp(v, range->min, range->max);
+}
+
 void loadSettings(Tmainfrm &main) {
     SettingsStore &s = main.settings();
-    loadForm(main, s);
-    loadGeneral(main, s);
-    loadPrint(main, s);
+    for (const MainSetting &k : mainSettingsTable()) {
+        // Without a FORM section the design size and place stand.
+        if (k.section == FORM && s.keys(FORM).isEmpty()) continue;
+        load(s, k, main);
+    }
+    // The frame's size is known once the window is shown: the bounds are
+    // applied again then.
+    if (!s.keys(FORM).isEmpty()) main.setPendingOuterGeometry(main.outerGeometry());
 }
 
 void saveSettings(Tmainfrm &main) {
@@ -153,26 +269,15 @@ void saveSettings(Tmainfrm &main) {
 }
 
 void applyEditorSettings(Tmainfrm &main, TEditFrm *doc) {
-    SettingsStore &s = main.settings();
-    Editor::Settings e = doc->Edit->currentSettings();
-    e.readOnly = s.readBool(EDITOR, QStringLiteral("ReadOnly"), e.readOnly);
-    e.wordWrap = s.readBool(EDITOR, QStringLiteral("WordWrap"), e.wordWrap);
-    e.lineSpace = clamped(s.readInteger(EDITOR, QStringLiteral("LineSpace"), e.lineSpace), 0, 100);
-    e.color = s.readColor(EDITOR, QStringLiteral("Color"), e.color);
-    e.activeLineColor = s.readColor(EDITOR, QStringLiteral("ActiveLineColor"), e.activeLineColor);
-    e.gutterColor = s.readColor(EDITOR, QStringLiteral("GutterColor"), e.gutterColor);
-    e.selColor = s.readColor(EDITOR, QStringLiteral("SelColor"), e.selColor);
-    e.selTextColor = s.readColor(EDITOR, QStringLiteral("SelTextColor"), e.selTextColor);
-    e.lineNumbers = s.readBool(EDITOR, QStringLiteral("LineNumbers"), e.lineNumbers);
-    e.wantReturns = s.readBool(EDITOR, QStringLiteral("WantReturns"), e.wantReturns);
-    e.wantTabs = s.readBool(EDITOR, QStringLiteral("WantTabs"), e.wantTabs);
-    e.font = s.readFont(EDITOR, QStringLiteral("Font"), e.font);
-    e.gutterFont = s.readFont(EDITOR, QStringLiteral("GutterFont"), e.gutterFont);
-    e.rightEdge = clamped(s.readInteger(EDITOR, QStringLiteral("RightEdge"), e.rightEdge), 0, 10000);
-    e.trimTrailingSpaces = s.readBool(EDITOR, QStringLiteral("TrimTrailingSpaces"), e.trimTrailingSpaces);
-    e.showSpecialChars = s.readBool(EDITOR, QStringLiteral("ShowSpecialChars"), e.showSpecialChars);
-    e.tabsToSpaces = s.readBool(EDITOR, QStringLiteral("TabsToSpaces"), e.tabsToSpaces);
-    e.smartTabs = s.readBool(EDITOR, QStringLiteral("SmartTabs"), e.smartTabs);
-    e.showScrollHint = s.readBool(EDITOR, QStringLiteral("ShowScrollHint"), e.showScrollHint);
-    if (!(e == doc->Edit->currentSettings())) doc->Edit->applySettings(e);
+    const Editor::Settings current = doc->Edit->currentSettings();
+    Editor::Settings e = current;
+    for (const EditorSetting &k : editorSettingsTable()) load(main.settings(), k, e);
+    if (!(e == current)) doc->Edit->applySettings(e);
+}
+
+QString newDocumentExtension(Tmainfrm &main) {
+    for (const MainSetting &k : mainSettingsTable())
+        if (k.section == EDITOR && k.key == QLatin1String("Ext"))
+            return std::get<QString>(readSetting(main.settings(), k.section, k.key, k.type, k.defaultValue(main)));
+    return {};
 }

@@ -10,16 +10,17 @@ const std::vector<MenuSpec> &menuBarLayout() {
         {"mipEdit", "&Edit",
          {"actUndo", "actRedo", "actClearUndo", "actLockUndo", "actUnlockUndo", "-", "actCopy",
           "actCut", "actPaste", "-", "actSelAll", "actSelAndCopy", "actDel", "actDelAll"}},
-        {"mipSearch", "&Search", {"actSearch", "actSearchNext", "actSearchReplace", "actGoto", "-", "actSearchEx"}},
-        {"mipInsert", "&Insert", {}},
+        {"mipSearch", "&Search", {"#search"}},
+        {"mipInsert", "&Insert", {"#tags", "-", "#wizards", "-", "#macros"}},
         {"mipFormat", "F&ormat",
-         {">miWordWrapMode", "-", "actPageFont", "actGutterfont", ">miSelection"}},
+         {"#conversions", "-", ">miWordWrapMode", "-", "actPageFont", "actGutterfont", ">miSelection"}},
         {"mipView", "&View",
          {"actCoolBar", "actMainToolBar", "actTagToolBar", "actStatusBar", "actStatusBar2", "actValid"}},
-        {"mipTools", "&Tools", {}},
-        {"mipCoding", "&Coding", {}},
-        {"mipConvert", "Con&vert", {}},
-        {"mipAddons", "&Addons", {}},
+        {"mipTools", "&Tools",
+         {"#wizards", "-", "#macros", "-", "#highlighters", "-", "#hotkeys", "-", "#programs", "-", "#checks"}},
+        {"mipCoding", "&Coding", {"#coding"}},
+        {"mipConvert", "Con&vert", {"#convert"}},
+        {"mipAddons", "&Addons", {"#addons"}},
         {"mipWin", "&Win",
          {"actCloseCurWin", "actCloseAll", "-", "actCascade", "actTileH", "actTileV", "-", "@miWindowList"}},
         {"mipHelp", "&Help", {"actHelp", "actHomePage", "-", "actAbout"}},
@@ -49,12 +50,49 @@ const std::vector<MenuSpec> &subMenuLayout() {
     return menus;
 }
 
-const QStringList &mainBarLayout() {
-    static const QStringList items = {
-        "actNew", "actOpen", "actSave", "actPrintPreview", "actPrint", "-", "actUndo", "actRedo",
-        "actCopy", "actCut", "actPaste", "actSelAll", "actDelAll", "-", "actSearch",
-        "actSearchNext", "actSearchReplace", "actGoto", "-", "actCase", "actHigh", "-",
-        "actColor", "actSpec", "actCSS", "-", "actPageFont", "-", "actHelp",
-        "actHomePage", "actAbout"};
-    return items;
+const std::vector<MenuSpec> &toolBarLayout() {
+    static const std::vector<MenuSpec> bars = {
+        {"MainBar", "",
+         {"actNew", "actOpen", "actSave", "actPrintPreview", "actPrint", "-", "actUndo", "actRedo",
+          "actCopy", "actCut", "actPaste", "actSelAll", "actDelAll", "-", "actSearch",
+          "actSearchNext", "actSearchReplace", "actGoto", "-", "actCase", "actHigh", "-",
+          "actColor", "actSpec", "actCSS", "-", "actPageFont", "-", "actHelp",
+          "actHomePage", "actAbout"}},
+        {"CommonBar", "Common", {"#tags"}},
+        {"TableBar", "Tables", {"#tags"}},
+        {"FrameBar", "Frames", {"#tags"}},
+        {"ListBar", "Lists", {"#tags"}},
+        {"FormBar", "Forms", {"#tags"}},
+        {"XMLBar", "XML", {"#tags"}},
+    };
+    return bars;
+}
+
+// ---- contributions ----------------------------------------------------------
+
+void MenuContributions::add(const QString &target, const QString &group, const QStringList &items) {
+    m_list.push_back({target, group, items});
+}
+
+QStringList MenuContributions::merged(const MenuSpec &layout) const {
+    QStringList groups;
+    for (const QString &item : layout.items)
+        if (item.startsWith(QLatin1Char('#'))) groups << item.mid(1);
+    // Entries for no group or an unknown one go to the first group, or to
+    // the end: a misspelt group loses no entries.
+    const auto placeOf = [&groups](const QString &group) {
+        if (groups.contains(group)) return group;
+        return groups.isEmpty() ? QString() : groups.first();
+    };
+    const auto entriesOf = [&](const QString &group) {
+        QStringList out;
+        for (const Contribution &c : m_list)
+            if (c.target == layout.name && placeOf(c.group) == group) out << c.items;
+        return out;
+    };
+    QStringList out;
+    for (const QString &item : layout.items)
+        out << (item.startsWith(QLatin1Char('#')) ? entriesOf(item.mid(1)) : QStringList{item});
+    if (groups.isEmpty()) out << entriesOf(QString());
+    return out;
 }

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QSet>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -202,13 +202,62 @@ QMenu *Tmainfrm::createMenu(const QString &name, const QString &caption) {
 }
 
 namespace {
+void fillBar(QWidget *bar, const QStringList &items, ActionList &actions, const QHash<QString, QMenu *> &menus);
+void clearBar(QWidget *bar);
+} // namespace
 
-void fillMenu(QMenu *menu, const QStringList &items, ActionList &actions,
-              const QHash<QString, QMenu *> &menus) {
+const MenuSpec *Tmainfrm::layoutOf(const QString &name) const {
+    for (const auto *layout : {&menuBarLayout(), &subMenuLayout(), &toolBarLayout()})
+        for (const MenuSpec &spec : *layout)
+            if (spec.name == name) return &spec;
+    for (const MenuSpec &spec : m_ownMenus)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+void Tmainfrm::contribute(const QString &menu, const QString &group, const QStringList &items) {
+    m_contributions.add(menu, group, items);
+    if (!m_menusBuilt) return;
+    const MenuSpec *spec = layoutOf(menu);
+    if (!spec) return;
+    if (QMenu *m = m_menus.value(menu)) {
+        clearBar(m);
+        fillBar(m, m_contributions.merged(*spec), *m_actions, m_menus);
+    } else if (std::any_of(toolBarLayout().begin(), toolBarLayout().end(),
+                           [&menu](const MenuSpec &bar) { return bar.name == menu; })) {
+        buildToolBar(*spec);
+    }
+}
+
+void Tmainfrm::defineMenu(const MenuSpec &spec) {
+    const auto inLayout = [&spec](const std::vector<MenuSpec> &layout) {
+        return std::any_of(layout.begin(), layout.end(), [&spec](const MenuSpec &m) { return m.name == spec.name; });
+    };
+    if (inLayout(menuBarLayout()) || inLayout(subMenuLayout()) || inLayout(toolBarLayout())) {
+        contribute(spec.name, QString(), spec.items);
+        return;
+    }
+    if (!layoutOf(spec.name)) m_ownMenus << MenuSpec{spec.name, spec.caption, {}};
+    contribute(spec.name, QString(), spec.items);
+}
+
+namespace {
+
+// Empties a menu or a tool bar; the separators and entries it made go with it.
+void clearBar(QWidget *bar) {
+    for (QAction *a : bar->actions()) {
+        bar->removeAction(a);
+        if (a->parent() == bar) delete a;
+    }
+}
+
+// Fills a menu or a tool bar. Separators stand only between entries: a
+// leading, trailing or doubled one is left out.
+void fillBar(QWidget *bar, const QStringList &items, ActionList &actions, const QHash<QString, QMenu *> &menus) {
     bool pendingSeparator = false;
     for (const QString &item : items) {
         if (item == QLatin1String("-")) {
-            pendingSeparator = !menu->isEmpty();
+            pendingSeparator = !bar->actions().isEmpty();
             continue;
         }
         QAction *entry = nullptr;
@@ -223,9 +272,13 @@ void fillMenu(QMenu *menu, const QStringList &items, ActionList &actions,
             entry = actions.action(item);
         }
         if (!entry) continue;
-        if (pendingSeparator) menu->addSeparator();
+        if (pendingSeparator) {
+            auto *separator = new QAction(bar);
+            separator->setSeparator(true);
+            bar->addAction(separator);
+        }
         pendingSeparator = false;
-        menu->addAction(entry);
+        bar->addAction(entry);
     }
 }
 
@@ -233,33 +286,22 @@ void fillMenu(QMenu *menu, const QStringList &items, ActionList &actions,
 
 void Tmainfrm::buildMenus() {
     // Submenus first, so that the menus holding them find them.
-    QList<MenuSpec> subMenus;
-    for (const MenuSpec &spec : subMenuLayout())
-        if (!m_menuSpecs.contains(spec.name)) subMenus << spec;
-    QSet<QString> barNames;
-    for (const MenuSpec &spec : menuBarLayout()) barNames.insert(spec.name);
-    for (const MenuSpec &spec : std::as_const(m_menuSpecs))
-        if (!barNames.contains(spec.name)) subMenus << spec;
+    QList<MenuSpec> subMenus(subMenuLayout().begin(), subMenuLayout().end());
+    subMenus << m_ownMenus;
     for (const MenuSpec &spec : std::as_const(subMenus)) {
         if (!m_menus.contains(spec.name)) createMenu(spec.name, spec.caption);
         else if (!spec.caption.isEmpty()) m_menus[spec.name]->setTitle(spec.caption);
     }
-    for (const MenuSpec &spec : std::as_const(subMenus)) fillMenu(m_menus[spec.name], spec.items, *m_actions, m_menus);
-    for (const MenuSpec &defaults : menuBarLayout()) {
-        const MenuSpec spec = m_menuSpecs.value(defaults.name, defaults);
+    for (const MenuSpec &spec : std::as_const(subMenus))
+        fillBar(m_menus[spec.name], m_contributions.merged(spec), *m_actions, m_menus);
+    for (const MenuSpec &spec : menuBarLayout()) {
         QMenu *m = menuBar()->addMenu(spec.caption);
         m->setObjectName(spec.name);
         m_menus.insert(spec.name, m);
-        fillMenu(m, spec.items, *m_actions, m_menus);
+        fillBar(m, m_contributions.merged(spec), *m_actions, m_menus);
     }
-    for (const QString &item : mainBarLayout()) {
-        if (item == QLatin1String("-")) {
-            if (!MainBar->actions().isEmpty() && !MainBar->actions().last()->isSeparator())
-                MainBar->addSeparator();
-        } else if (QAction *a = m_actions->action(item)) {
-            MainBar->addAction(a);
-        }
-    }
+    attachDropDowns();
+    buildToolBars();
     if (QMenu *winMenu = m_menus.value(QStringLiteral("mipWin"))) {
         connect(winMenu, &QMenu::aboutToShow, this, [this, winMenu] {
             // The open document windows follow the fixed entries.
@@ -283,6 +325,45 @@ void Tmainfrm::buildMenus() {
         if (i >= 0) m_docs->setCurrentIndex(i);
         if (QMenu *m = menu(QStringLiteral("tabmenu"))) m->popup(m_docs->mapToGlobal(pos));
     });
+}
+
+// Drop-down commands get their menus before the tool bars make their
+// buttons, so that each button gets its arrow.
+void Tmainfrm::attachDropDowns() {
+    for (QAction *a : m_actions->actions()) {
+        const QString menuName = a->property("dropDownMenu").toString();
+        if (QMenu *m = menuName.isEmpty() ? nullptr : menu(menuName)) a->setMenu(m);
+    }
+}
+
+void Tmainfrm::buildToolBars() {
+    for (const MenuSpec &spec : toolBarLayout()) buildToolBar(spec);
+    m_menusBuilt = true;
+}
+
+void Tmainfrm::buildToolBar(const MenuSpec &spec) {
+    const QStringList items = m_contributions.merged(spec);
+    QToolBar *bar = spec.name == MainBar->objectName() ? MainBar : m_toolBars.value(spec.name);
+    if (!bar) {
+        if (items.isEmpty()) return; // no page until the bar has entries
+        // The pages stand in the layout's order.
+        int page = 0;
+        for (const MenuSpec &other : toolBarLayout()) {
+            if (other.name == spec.name) break;
+            if (m_toolBars.contains(other.name) && m_toolBars[other.name] != MainBar) ++page;
+        }
+        bar = new QToolBar(pcTag);
+        bar->setObjectName(spec.name);
+        bar->setIconSize(QSize(16, 16));
+        pcTag->insertTab(page, bar, spec.caption);
+    }
+    m_toolBars.insert(spec.name, bar);
+    clearBar(bar);
+    fillBar(bar, items, *m_actions, m_menus);
+    for (QAction *a : bar->actions()) {
+        const QString button = a->property("dropDownButton").toString();
+        if (QWidget *w = button.isEmpty() ? nullptr : bar->widgetForAction(a)) w->setObjectName(button);
+    }
 }
 
 QRect Tmainfrm::outerGeometry() const { return frameGeometry(); }
@@ -436,7 +517,7 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
     attachHighlighting(*this, doc);
     doc->setCaption(path);
     m_indicators->addDocument(doc);
-    applyExtensionHighlighter(doc, m_settings->readString(QStringLiteral("EDITOR"), QStringLiteral("Ext"), QStringLiteral(".txt")));
+    applyExtensionHighlighter(doc, newDocumentExtension(*this));
     applyEditorSettings(*this, doc);
     doc->showMaximized();
     m_mdi->setActiveSubWindow(doc);

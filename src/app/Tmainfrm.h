@@ -43,9 +43,6 @@ struct RunSettings {
     int Kind = 0;
     QString Language = QStringLiteral("english");
     bool TagToolbar = true; // the tag tool-bar pages are wanted
-    // Options of the print engine.
-    bool PrintColors = true, PrintNumbers = true, PrintWrap = true, PrintSelectedOnly = false,
-         PrintHighlight = true;
 };
 
 class Tmainfrm : public QMainWindow {
@@ -75,11 +72,17 @@ public:
     QMenu *menu(const QString &name) const; // "mipFile", "popup", "tabmenu", ...
     // A menu that a subsystem fills itself; the layout places it by name.
     QMenu *createMenu(const QString &name, const QString &caption);
-    // A subsystem's own menu layout (a menu-bar menu, a submenu or a
-    // drop-down menu), given while registering commands; it replaces the
-    // default layout of a menu of that name.
-    void defineMenu(const MenuSpec &spec) { m_menuSpecs.insert(spec.name, spec); }
+    // Appends entries to a group of a menu or tool bar of the layout
+    // (MenuLayout.h), or to a subsystem's own menu; the layout decides where
+    // the group sits. Given after start, the menu or tool bar is built again.
+    void contribute(const QString &menu, const QString &group, const QStringList &items);
+    // A subsystem's own menu (a submenu or a drop-down menu) with its
+    // entries; defined again, it takes the further entries after the first.
+    // A menu of the layout instead takes the entries into its first group.
+    void defineMenu(const MenuSpec &spec);
     QToolBar *mainBar() const { return MainBar; }
+    // A tool bar of the layout ("MainBar", "CommonBar", ...), once built.
+    QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
     QWidget *coolBar() const { return CoolBar; }
     QTabWidget *tagPages() const { return pcTag; }
     QStatusBar *statusBar1() const { return StatusBar1; }
@@ -167,11 +170,18 @@ private:
     QTimer *Timer1 = nullptr;
     QTimer *ASTimer = nullptr;
     QHash<QString, QMenu *> m_menus;
-    QHash<QString, MenuSpec> m_menuSpecs;
+    MenuContributions m_contributions;
+    QList<MenuSpec> m_ownMenus; // in the order they were defined
+    QHash<QString, QToolBar *> m_toolBars;
+    bool m_menusBuilt = false;
 
     void buildFrame();
     void buildStatusBars();
     void buildMenus();
+    void buildToolBars();
+    void buildToolBar(const MenuSpec &spec);
+    const MenuSpec *layoutOf(const QString &name) const;
+    void attachDropDowns();
     void registerOwnCommands();
     void startUp();
     void firstShow();

@@ -1,6 +1,7 @@
 // The bar switches and the window arrangement commands.
 #include "ViewCommands.h"
 
+#include "CommandRules.h"
 #include "Tmainfrm.h"
 
 #include <QMdiArea>
@@ -66,7 +67,7 @@ void registerBarSwitches(Tmainfrm &main) {
 }
 
 void registerArrangement(Tmainfrm &main) {
-    const auto withDocument = [&main](QAction &a) { a.setEnabled(main.activeDocument() != nullptr); };
+    const auto withDocument = CommandRules::documentOpen(main);
     ActionList &actions = main.actions();
     actions.add({.name = QStringLiteral("actCascade"), .caption = QObject::tr("&Cascade"),
                  .hint = QObject::tr("Cascade the document windows"), .category = QStringLiteral("Window"),

@@ -10,13 +10,11 @@
 #include "TransferCoders.h"
 #include "TransformFrame.h"
 #include "Translit.h"
+#include "app/CommandRules.h"
 #include "app/Tmainfrm.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QTimer>
-#include <QToolBar>
 
 #include <stdexcept>
 #include <vector>
@@ -51,7 +49,7 @@ QAction *addSelectionCommand(Tmainfrm &main, const Command &c, const QString &ca
                          TransformFrame::TransformSelection(main, conversion);
                      }};
     if (rule == Rule::Selection)
-        spec.update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); };
+        spec.update = CommandRules::withSelection(main);
     QAction *action = main.actions().add(spec);
     if (plainItem) action->setProperty("plainMenuItem", true);
     return action;
@@ -72,13 +70,6 @@ Conversion randomCase(ConvertCommands &module) {
 
 // ---- the "Case" drop-down menu --------------------------------------------
 
-void popUpCaseMenu(Tmainfrm &main, QAction *button) {
-    QMenu *menu = button->menu();
-    QWidget *widget = main.mainBar()->widgetForAction(button);
-    if (menu && widget && widget->isVisible())
-        menu->popup(widget->mapToGlobal(QPoint(0, widget->height())));
-}
-
 void registerCaseMenu(Tmainfrm &main, ConvertCommands &module) {
     const QString category = QStringLiteral("Case");
     const std::vector<Command> entries = {
@@ -95,25 +86,16 @@ void registerCaseMenu(Tmainfrm &main, ConvertCommands &module) {
     };
     for (const Command &c : entries) addSelectionCommand(main, c, category, Rule::Always, true);
 
-    // The menu exists before the tool bar is built, so the button made for
-    // actCase gets its drop-down arrow.
-    QMenu *menu = main.createMenu(kCaseMenu, QObject::tr("Case"));
     main.defineMenu({kCaseMenu, QObject::tr("Case"),
                      {"Uppercase1", "LowerCase1", "RandomCase1", "InvertCase1", "-", "FromFirstUp1",
                       "EveryFrazeFirstUp1", "EveryWordFirstUp1", "-", "Convert1", "RussianLatin1",
                       "LatinRussian1"}});
-    QAction *button = main.actions().add(
-        {.name = QStringLiteral("actCase"), .caption = QObject::tr("Case"), .hint = QObject::tr("Case"),
-         .category = category,
-         .execute = [&main] { popUpCaseMenu(main, main.actions().action(QStringLiteral("actCase"))); },
-         .update = [&main](QAction &a) { TransformFrame::updateDocumentRule(main, a); },
-         .icon = QStringLiteral(":/icons/actCase.svg")});
-    button->setMenu(menu);
-    // The tool bar makes its button once the menus are built, right after
-    // every module has registered.
-    QTimer::singleShot(0, &main, [&main, button] {
-        if (QWidget *w = main.mainBar()->widgetForAction(button)) w->setObjectName(QStringLiteral("btnCase"));
-    });
+    // Both the face and the arrow of the tool button open the menu.
+    main.actions().add({.name = QStringLiteral("actCase"), .caption = QObject::tr("Case"),
+                        .hint = QObject::tr("Case"), .category = category,
+                        .update = CommandRules::documentOpen(main),
+                        .icon = QStringLiteral(":/icons/actCase.svg"),
+                        .dropDown = {kCaseMenu, QStringLiteral("btnCase")}});
 }
 
 // ---- "Format" ---------------------------------------------------------------
@@ -153,7 +135,7 @@ void registerFormatCommands(Tmainfrm &main) {
     actions.add({.name = QStringLiteral("actChangeStr"), .caption = QObject::tr("Change String"),
                  .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
                  .execute = [&main] { changeString(main); },
-                 .update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); }});
+                 .update = CommandRules::withSelection(main)});
     const std::vector<Command> commands = {
         {"actNumUSA", "Num -> USA", checkedNumber(Numbers::Base::Decimal, Numbers::numToUsa)},
         {"actDelSpace1", "Delete Non-single Spaces", LineTools::deleteNonSingleSpaces},
@@ -173,13 +155,11 @@ void registerFormatCommands(Tmainfrm &main) {
     for (const Command &c : commands) addSelectionCommand(main, c, category, Rule::Selection);
 
     main.defineMenu({"Sorting1", QObject::tr("Sorting"), {"actSortA", "actSortD"}});
-    // The menu also holds the editor's own format entries, after the
-    // conversions.
-    main.defineMenu({"mipFormat", QObject::tr("F&ormat"),
-                     {"actOptimize", "actChangeStr", "actNumUSA", "actDelSpace1", "actReplaceTire", "-",
-                      "actCodToText", "actTextToCod", "actTextToHTML", "actHTMLToText", "actDelSpace",
-                      "actDelEnter", "actHexToColor", "actUpperTags", "actLowerTags", ">Sorting1", "-",
-                      ">miWordWrapMode", "-", "actPageFont", "actGutterfont", ">miSelection"}});
+    // The editor's own format entries follow the conversions.
+    main.contribute(QStringLiteral("mipFormat"), QStringLiteral("conversions"),
+                    {"actOptimize", "actChangeStr", "actNumUSA", "actDelSpace1", "actReplaceTire", "-",
+                     "actCodToText", "actTextToCod", "actTextToHTML", "actHTMLToText", "actDelSpace",
+                     "actDelEnter", "actHexToColor", "actUpperTags", "actLowerTags", ">Sorting1"});
 }
 
 // ---- "Coding" ---------------------------------------------------------------
@@ -244,13 +224,13 @@ void registerCodingCommands(Tmainfrm &main) {
     main.actions().add({.name = QStringLiteral("actAutoCod"), .caption = QObject::tr("Determine Automatically"),
                         .category = category,
                         .execute = [&main] { TransformFrame::TransformWholeText(main, repairCodeTable); },
-                        .update = [&main](QAction &a) { TransformFrame::updateSelectionRule(main, a); }});
+                        .update = CommandRules::withSelection(main)});
 
-    main.defineMenu({"mipCoding", QObject::tr("&Coding"),
-                     {"actWinDos", "actWinKoi8R", "actWinISO", "actWinMac", "-", "actDosWin", "actKoi8RWin",
+    main.contribute(QStringLiteral("mipCoding"), QStringLiteral("coding"),
+                    {"actWinDos", "actWinKoi8R", "actWinISO", "actWinMac", "-", "actDosWin", "actKoi8RWin",
                       "actISOWin", "actMacWin", "-", "actMIMEEnc", "actMIMEDec", "actUUEEnc", "actUUEDec",
                       "actXXEEnc", "actXXEDec", "actQPEnc", "actQPDec", "-", "actTranslit", "actDetranslit",
-                      "-", "actAutoCod"}});
+                      "-", "actAutoCod"});
 }
 
 // ---- "Convert" --------------------------------------------------------------
@@ -281,9 +261,9 @@ void registerConvertMenu(Tmainfrm &main) {
     main.defineMenu({"Bin1", QObject::tr("Bin"), {"Dec2", "Hex3"}});
     main.defineMenu({"Hex1", QObject::tr("Hex"), {"Dec3", "Bin3"}});
     main.defineMenu({"Oct1", QObject::tr("Oct"), {"Dec4"}});
-    main.defineMenu({"mipConvert", QObject::tr("Con&vert"),
-                     {">Dec1", ">Bin1", ">Hex1", ">Oct1", "-", "actArabicToR", "actRomanToA", "-", "actRusLat",
-                      "actLatRus"}});
+    main.contribute(QStringLiteral("mipConvert"), QStringLiteral("convert"),
+                    {">Dec1", ">Bin1", ">Hex1", ">Oct1", "-", "actArabicToR", "actRomanToA", "-", "actRusLat",
+                     "actLatRus"});
 }
 
 } // namespace

@@ -106,7 +106,7 @@ void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Ut
     for (int b = 0; b < 256; ++b) size += histogram[b] * table[b].size;
     // Each CR LF pair gives one LF.
     for (const char *p = body.data(), *end = p + body.size();
-         (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) && ++p < end;)
+         p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p))) && ++p < end;)
         size -= *p == '\n';
     sink.reserve(size);
 
@@ -142,7 +142,7 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
     const char *const end = begin + body.size();
     qsizetype pairs = 0;
     bool anyCr = false;
-    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\r', end - p)));) {
+    for (const char *p = begin; p < end && (p = static_cast<const char *>(std::memchr(p, '\r', end - p)));) {
         anyCr = true;
         if (++p < end && *p == '\n') ++pairs;
     }
@@ -182,6 +182,7 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
+    if (units == 0) return text; // an empty view may have no data pointer
     if (bigEndian) qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     else qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
     return text;

@@ -6,7 +6,6 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 
-#include <QAction>
 
 #include <stdexcept>
 
@@ -30,18 +29,6 @@ void TransformWholeText(Tmainfrm &main, const Conversion &conversion) {
     const std::optional<QString> result = conversion(doc->Edit->wholeText());
     if (!result) return;
     doc->Edit->replaceWholeText(*result);
-}
-
-void updateSelectionRule(Tmainfrm &main, QAction &action) {
-    TEditFrm *doc = main.activeDocument();
-    if (!doc) return;
-    // The same answer as a non-zero selection length, without copying a
-    // column selection at every idle moment.
-    action.setEnabled(doc->Edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0);
-}
-
-void updateDocumentRule(Tmainfrm &main, QAction &action) {
-    action.setEnabled(!main.documents().isEmpty());
 }
 
 SingleByteText::SingleByteText(const QString &text) {

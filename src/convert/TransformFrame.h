@@ -1,5 +1,5 @@
 // The two frames the conversion commands run in (the selection and the whole
-// text of the active editor), their enabling rules, and the Windows-1251 form
+// text of the active editor) and the Windows-1251 form
 // of editor text for conversions that work on bytes.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QAction;
 class Tmainfrm;
 
 namespace TransformFrame {
@@ -29,12 +28,6 @@ void TransformSelection(Tmainfrm &main, const Conversion &conversion);
 // Replaces the whole text of the active editor with its conversion. That
 // empties undo and redo and puts the caret at line 1, column 1.
 void TransformWholeText(Tmainfrm &main, const Conversion &conversion);
-
-// Rule S: with a document window open, enabled exactly when its editor has a
-// selection; without one the state stays as it was.
-void updateSelectionRule(Tmainfrm &main, QAction &action);
-// Rule D: enabled exactly when a document window is open.
-void updateDocumentRule(Tmainfrm &main, QAction &action);
 
 // The Windows-1251 bytes of a text for the table conversions, which map byte
 // to byte. Characters Windows-1251 lacks stand as '?' in the bytes and are

@@ -2,6 +2,7 @@
 // the search routine behind them and the replace confirmation.
 #include "SearchCommands.h"
 
+#include "app/CommandRules.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
@@ -201,7 +202,7 @@ Search::ReplaceAction SearchCommands::EditReplaceText(TEditFrm &doc, const Searc
 void registerSearchCommands(Tmainfrm &main) {
     auto *state = new SearchCommands(main);
     ActionList &actions = main.actions();
-    const auto withDocument = [&main](QAction &a) { a.setEnabled(main.activeDocument() != nullptr); };
+    const auto withDocument = CommandRules::documentOpen(main);
     const auto category = QStringLiteral("Search");
     actions.add({.name = QStringLiteral("actSearch"), .caption = QObject::tr("Find"), .hint = QObject::tr("Find"),
                  .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),

@@ -2,6 +2,8 @@
 // offsets with breaks counting two, undo, modified flag, bookmarks, keys.
 #include "app/Editor.h"
 
+#include "support/TestMain.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
@@ -212,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditor)
+VELMORA_TEST_MAIN(TestEditor)
 #include "tst_editor.moc"

@@ -1,6 +1,7 @@
 // The highlighter commands: each sets its highlighter and the status panel,
 // the "Highlighting" drop-down menu and its button, and no document.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/highlighters/HighlighterRegistry.h"
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHighlighterCommands)
+VELMORA_TEST_MAIN(TestHighlighterCommands)
 #include "tst_highlightercommands.moc"

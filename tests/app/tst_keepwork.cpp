@@ -2,6 +2,7 @@
 // close box, Delete All, Save As over an existing file, the Browser tab,
 // Exit, the replace-in-files confirmation and selections holding NULs.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
@@ -336,7 +337,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     TestKeepWork test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return VelmoraTest::runTests(&test, argc, argv);
 }
 
 #include "tst_keepwork.moc"

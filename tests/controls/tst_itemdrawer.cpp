@@ -2,6 +2,8 @@
 #include "controls/ItemDrawer.h"
 
 #include <QActionGroup>
+#include "support/TestMain.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -523,5 +525,5 @@ void TestItemDrawer::toolBarIconsAreCompiledIn()
     }
 }
 
-QTEST_MAIN(TestItemDrawer)
+VELMORA_TEST_MAIN(TestItemDrawer)
 #include "tst_itemdrawer.moc"

@@ -3,6 +3,8 @@
 #include "support/ScriptedDialogs.h"
 #include "controls/KestrinControls.h"
 
+#include "support/TestMain.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QHelpEvent>
@@ -163,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSmallControls)
+VELMORA_TEST_MAIN(TestSmallControls)
 #include "tst_smallcontrols.moc"

@@ -1,6 +1,7 @@
 // The find, replace and go-to-line commands with their dialogs, the replace
 // confirmation, the histories and the template search through the editor.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "search/SearchCommands.h"
@@ -606,5 +607,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchCommands)
+VELMORA_TEST_MAIN(TestSearchCommands)
 #include "tst_searchcommands.moc"

@@ -1,6 +1,7 @@
 // The "Extended search" window: gathering files, searching and replacing in
 // them, the messages, the status panels and the progress window.
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "controls/KestrinControls.h"
 #include "convert/Cp1251.h"
 #include "search/TFR_Form.h"
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchInFilesForm)
+VELMORA_TEST_MAIN(TestSearchInFilesForm)
 #include "tst_searchinfilesform.moc"

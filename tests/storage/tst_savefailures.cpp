@@ -3,6 +3,7 @@
 // devices; hard links; a file name that is not UTF-8.
 #include "storage/SmallDisk.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "storage/NativePath.h"
@@ -184,7 +185,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     TestSaveFailures test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return VelmoraTest::runTests(&test, argc, argv);
 }
 
 #include "tst_savefailures.moc"

@@ -1,0 +1,32 @@
+// The shared enabling rules.
+#include "CommandRules.h"
+
+#include "Editor.h"
+#include "TEditFrm.h"
+#include "Tmainfrm.h"
+
+namespace CommandRules {
+
+Rule documentOpen(Tmainfrm &main) {
+    return [&main](QAction &a) { a.setEnabled(main.activeDocument() != nullptr); };
+}
+
+Rule documentWith(Tmainfrm &main, EditorCondition condition) {
+    return [&main, condition = std::move(condition)](QAction &a) {
+        if (TEditFrm *doc = main.activeDocument()) a.setEnabled(condition(*doc->Edit));
+    };
+}
+
+Rule withSelection(Tmainfrm &main) {
+    // The same answer as a non-zero selection length, without copying a
+    // column selection.
+    return documentWith(main, [](const Editor &e) {
+        return e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
+    });
+}
+
+Rule modified(Tmainfrm &main) {
+    return documentWith(main, [](const Editor &e) { return e.modified(); });
+}
+
+} // namespace CommandRules

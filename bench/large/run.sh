@@ -19,8 +19,9 @@ trap 'rm -rf "$work"' EXIT
 python3 "$here/../files/make_text.py" "$work/cp1251.txt" "$megabytes"
 iconv -f CP1251 -t KOI8-R "$work/cp1251.txt" >"$work/koi8r.txt"
 # As many UTF-8 bytes as the others, cut at a line's end.
-iconv -f CP1251 -t UTF-8 "$work/cp1251.txt" | head -c "$(stat -c %s "$work/cp1251.txt")" |
-  perl -0777 -pe 's/[^\n]*\z//' >"$work/utf8.txt"
+(set +o pipefail # iconv ends on a closed pipe
+  iconv -f CP1251 -t UTF-8 "$work/cp1251.txt" | head -c "$(stat -c %s "$work/cp1251.txt")" |
+    perl -0777 -pe 's/[^\n]*\z//' >"$work/utf8.txt")
 # Minified script: one line of 10 MB.
 perl -e 'my $s = ""; for (my $i = 0; length($s) < 10 * 1024 * 1024; $i++) {
   $s .= "function f$i(a,b){var c=a+b*$i;if(c>10){return c-1}else{return \"x$i\"}};" } print $s' >"$work/line.js"
@@ -52,10 +53,10 @@ for kind in utf8 cp1251 koi8r; do
   f=$(measure "$floor_bin" open "$file" "$kind")
   echo "$kind ours: $o"
   echo "$kind floor: $f"
-  row "50 MB $kind: first paint" "$(field paint_ms "$o")" "$(field paint_ms "$f")" "<= 1.2"
-  limit_row "50 MB $kind: idle after first paint" "$(field idle_ms "$o")" 2000
-  row "50 MB $kind: peak memory / file size" "$(mib "$(field peak_rss_kib "$o")")" "$((bytes / 1048576))" "<= 3" MiB "file "
-  row "50 MB $kind: peak memory" "$(mib "$(field peak_rss_kib "$o")")" "$(mib "$(field peak_rss_kib "$f")")" "-" MiB
+  row "$megabytes MB $kind: first paint" "$(field paint_ms "$o")" "$(field paint_ms "$f")" "<= 1.2"
+  limit_row "$megabytes MB $kind: idle after first paint" "$(field idle_ms "$o")" 2000
+  row "$megabytes MB $kind: peak memory / file size" "$(mib "$(field peak_rss_kib "$o")")" "$((bytes / 1048576))" "<= 3" MiB "file "
+  row "$megabytes MB $kind: peak memory" "$(mib "$(field peak_rss_kib "$o")")" "$(mib "$(field peak_rss_kib "$f")")" "-" MiB
   if [[ $kind == utf8 ]]; then
     row "50 MB: a keystroke" "$(field key_ms "$o")" "$(field key_ms "$f")" "<= 2"
     row "50 MB: Ctrl+End" "$(field ctrl_end_ms "$o")" "$(field ctrl_end_ms "$f")" "<= 2"

@@ -20,10 +20,10 @@ for script in "$here"/*/run.sh; do
   { "$script" "$build" 2>&1 || echo "$script failed"; } | tee -a "$log" | grep -v '^@row' || true
 done
 
-# Rows of the scripts that print them, and the lines of those that report
-# "NAME ours N ms reference M ms ratio R (limit L)".
+# Rows of the scripts that print them, and the rows of the search
+# benchmark's own table: work, ours ms, reference ms, reference, ratio, goal.
 {
   printf 'work\tours\treference\tratio\tgoal\n'
   sed -n 's/^@row\t//p' "$log"
-  sed -nE 's/^(.*[^ ]) +ours +([0-9]+) ms +reference +([0-9]+) ms +ratio ([0-9.]+) \(limit ([0-9.]+)\)$/\1\t\2 ms\t\3 ms\t\4\t<= \5/p' "$log"
+  sed -nE 's/^ *(.*[^ ]) +([0-9]+) +([0-9]+)  (.*[^ ]) +([0-9.]+)  (<=.*)$/\1\t\2 ms\t\4 \3 ms\t\5\t\6/p' "$log"
 } | column -t -s $'\t'

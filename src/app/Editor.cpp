@@ -380,6 +380,13 @@ QString Editor::selectedTextCrLf() const {
     for (unsigned long i = 0; i < ranges; ++i)
         spans.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
     if (SendScintilla(SCI_SELECTIONISRECTANGLE)) std::sort(spans.begin(), spans.end());
+    if (SendScintilla(SCI_GETSELECTIONEMPTY)) return QString();
+    if (spans.size() == 1 && !rectangle) { // read in place: a large selection is not copied twice
+        const auto [start, end] = spans.front();
+        const auto *text = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        return withCrLf(Utf8Check::toString(QByteArrayView(text, end - start)));
+    }
     QByteArray utf8;
     for (const auto &[start, end] : spans) {
         if (end > start)
@@ -388,7 +395,6 @@ QString Editor::selectedTextCrLf() const {
                         end - start);
         if (rectangle) utf8.append('\n');
     }
-    if (SendScintilla(SCI_GETSELECTIONEMPTY)) utf8.clear();
     return withCrLf(Utf8Check::toString(utf8));
 }
 

@@ -112,6 +112,7 @@ public:
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
         m_editor.SendScintilla(SCI_CLEARALL);
+        m_editor.SendScintilla(SCI_CHOOSECARETX); // the column kept by Up and Down: the start
         m_editor.clearOwnLineBreaks();
     }
     ~BulkLoad() {
@@ -212,8 +213,12 @@ void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     m_stickyModified = wasModified;
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    // Caret and view to the start without scrolling to the caret: that lays
+    // out the caret's line, which for one very long line costs as much as
+    // the paint that lays it out again.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+    SendScintilla(SCI_SETXOFFSET, 0UL);
 }
 
 void Editor::replaceWholeText(const QString &text) {

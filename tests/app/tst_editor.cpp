@@ -37,6 +37,27 @@ private slots:
         QVERIFY(!e.canUndoEdit());
     }
 
+    // A new text starts at line 1, column 1, shown from its top left corner,
+    // wherever the caret and the view were before.
+    void newTextShowsItsStart() {
+        Editor e;
+        e.setWordWrap(false);
+        e.resize(300, 200);
+        e.show();
+        QString text;
+        for (int i = 0; i < 200; ++i) text += QString(400, QLatin1Char('x')) + QLatin1Char('\n');
+        e.replaceWholeText(text);
+        e.setCaret(200, 400);
+        QCoreApplication::processEvents();
+        QVERIFY(e.firstVisibleLine() > 0);
+        QVERIFY(e.SendScintilla(QsciScintilla::SCI_GETXOFFSET) > 0);
+        e.replaceWholeText("a\nb");
+        QCOMPARE(e.caretLine(), 1);
+        QCOMPARE(e.caretColumn(), 1);
+        QCOMPARE(e.firstVisibleLine(), 0);
+        QCOMPARE(e.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0L);
+    }
+
     // A leading U+FEFF is text, not a mark to drop.
     void leadingByteOrderMarkCharacterStays() {
         Editor e;

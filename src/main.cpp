@@ -5,8 +5,6 @@
 #include "storage/NativePath.h"
 
 int main(int argc, char **argv) {
-    // The browser module, loaded later, shares the application's GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(Tmainfrm::kTitle));
     // No display name: the desktop would add it to every window title,

@@ -12,6 +12,7 @@ bin=$build/bench/editorsearch/editorsearch_velmora
 [[ -x $bin ]] || { echo "driver not found: $bin" >&2; exit 1; }
 work=$(mktemp -d /tmp/velmora-editorsearch.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../common/table.sh"
 
 # Lines of 100 bytes with their break, one "lazy dog" in each.
 make_text() { # FILE LINES
@@ -22,7 +23,6 @@ make_text "$work/10mb.txt" 100000
 make_text "$work/50mb.txt" 500000
 
 field() { sed -n "s/.*\b$1=\([0-9]*\).*/\1/p" <<<"$2"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : a) }'; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # ---- plain replace-all against sed ---------------------------------------------
@@ -38,8 +38,10 @@ done
 cmp -s "$work/ours.txt" "$work/sed.txt" || echo "WARNING: replace-all result differs from sed"
 echo "replace all, 100 000 occurrences in 10 MB: velmora ${best_ours} ms / sed ${best_sed} ms" \
      "= $(ratio "$best_ours" "$best_sed") (goal <= 3)"
+row "replace all, 100 000 in 10 MB (sed)" "$best_ours" "$best_sed" "<= 3"
 
 # ---- template Find and Find Next on 50 MB ----------------------------------------
 line=$("$bin" template-find "$work/50mb.txt" 'f[aeiou]x' 20)
 echo "template find on 50 MB: first press $(field first_ms "$line") ms, each Find Next $(field next_ms "$line") ms" \
      "(caret on line $(field line "$line"))"
+limit_row "template find on 50 MB: each Find Next" "$(field next_ms "$line")" 50

@@ -6,6 +6,7 @@
 # times the file size.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../common/table.sh"
 build=${1:-build-bench}
 runs=${RUNS:-3}
 megabytes=${MEGABYTES:-50}
@@ -34,8 +35,6 @@ measure() {
   echo "$best_load $best_save $peak"
 }
 
-ratio() { awk "BEGIN{printf \"%.2f\", $1/($2>0?$2:1)}"; }
-
 cat "$work"/*.txt >/dev/null # warm the file cache
 for kind in cp1251 koi8r; do
   file=$work/$kind.txt
@@ -46,4 +45,6 @@ for kind in cp1251 koi8r; do
        "load+save $(ratio "$((o_load + o_save))" "$((f_load + f_save))")"
   echo "$kind: peak RSS velmora $((o_peak / 1024)) MiB = $(ratio "$((o_peak * 1024))" "$bytes") x file (goal <= 3)," \
        "floor $((f_peak / 1024)) MiB = $(ratio "$((f_peak * 1024))" "$bytes") x file"
+  row "open and save $kind: load" "$o_load" "$f_load" "<= 1.5"
+  row "open and save $kind: save" "$o_save" "$f_save" "<= 1.5"
 done

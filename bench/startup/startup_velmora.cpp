@@ -5,7 +5,6 @@
 #include "common/PaintWatch.h"
 
 int main(int argc, char **argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmoraApplication app(argc, argv);
     const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
     Tmainfrm window(programDir, {});

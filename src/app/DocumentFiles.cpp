@@ -120,15 +120,18 @@ void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
 }
 
 // Steps shared by both loads once the text is in: highlighter, status
-// panels, tab, history, word wrap.
+// panels, tab, history, word wrap. A large document stays unwrapped (see
+// Editor::kWrapOnLoadLimit) and the status bar says so; the Options dialog
+// switches wrap on for it.
 void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QFileInfo info(path);
     const QString suffix = info.suffix();
+    const bool wrap = doc->Edit->textLength() <= Editor::kWrapOnLoadLimit;
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    m_main.setStatusPanel(2, info.fileName());
+    m_main.setStatusPanel(2, wrap ? info.fileName() : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
     m_main.docs()->renameDocument(doc, info.fileName());
     m_history.AddToHistory(path); // rebuilds the History menu as well
-    doc->Edit->setWordWrap(true);
+    if (wrap) doc->Edit->setWordWrap(true);
 }
 
 void DocumentFiles::load(const QString &path, bool unicode) {

@@ -22,11 +22,36 @@
 
 namespace {
 
-// Lines of a string split at CR LF, CR or LF, joined again by "\n".
-QString normaliseBreaks(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+// Lines of a string split at CR LF, CR or LF, joined again by "\n". One
+// pass into a new string: QString::replace moves the tail at every break,
+// which grows with the square of a large text.
+QString normaliseBreaks(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            *to++ = QLatin1Char('\n');
+            if (i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        } else {
+            *to++ = c;
+        }
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
+// The text with CR LF for every "\n", in one pass (see normaliseBreaks).
+QString withCrLf(QString text) {
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
+    if (breaks == 0) return text;
+    QString out(text.size() + breaks, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\n')) *to++ = QLatin1Char('\r');
+        *to++ = c;
+    }
+    return out;
 }
 
 constexpr int kBookmarkMargin = 1;
@@ -87,6 +112,7 @@ public:
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
         m_editor.SendScintilla(SCI_CLEARALL);
+        m_editor.SendScintilla(SCI_CHOOSECARETX); // the column kept by Up and Down: the start
         m_editor.clearOwnLineBreaks();
     }
     ~BulkLoad() {
@@ -187,8 +213,12 @@ void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     m_stickyModified = wasModified;
-    SendScintilla(SCI_GOTOPOS, 0UL);
+    // Caret and view to the start without scrolling to the caret: that lays
+    // out the caret's line, which for one very long line costs as much as
+    // the paint that lays it out again.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
+    SendScintilla(SCI_SETXOFFSET, 0UL);
 }
 
 void Editor::replaceWholeText(const QString &text) {
@@ -213,7 +243,7 @@ QString Editor::textWithLf() const {
 }
 
 QString Editor::wholeText() const {
-    return textWithLf().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return withCrLf(textWithLf());
 }
 
 bool Editor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
@@ -355,6 +385,13 @@ QString Editor::selectedTextCrLf() const {
     for (unsigned long i = 0; i < ranges; ++i)
         spans.emplace_back(SendScintilla(SCI_GETSELECTIONNSTART, i), SendScintilla(SCI_GETSELECTIONNEND, i));
     if (SendScintilla(SCI_SELECTIONISRECTANGLE)) std::sort(spans.begin(), spans.end());
+    if (SendScintilla(SCI_GETSELECTIONEMPTY)) return QString();
+    if (spans.size() == 1 && !rectangle) { // read in place: a large selection is not copied twice
+        const auto [start, end] = spans.front();
+        const auto *text = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        return withCrLf(Utf8Check::toString(QByteArrayView(text, end - start)));
+    }
     QByteArray utf8;
     for (const auto &[start, end] : spans) {
         if (end > start)
@@ -363,8 +400,7 @@ QString Editor::selectedTextCrLf() const {
                         end - start);
         if (rectangle) utf8.append('\n');
     }
-    if (SendScintilla(SCI_GETSELECTIONEMPTY)) utf8.clear();
-    return Utf8Check::toString(utf8).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return withCrLf(Utf8Check::toString(utf8));
 }
 
 void Editor::replaceSelection(const QString &text) {

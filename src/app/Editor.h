@@ -163,6 +163,11 @@ public:
     Settings currentSettings() const;
     void applySettings(const Settings &s);
     void setWordWrap(bool on);
+    // Above this many characters a loaded document keeps word wrap off: the
+    // editor wraps every line of a document once wrap is on, which for a
+    // larger text keeps a core busy for seconds to minutes and holds a
+    // layout for every line.
+    static constexpr qint64 kWrapOnLoadLimit = 1 << 20;
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 

@@ -7,11 +7,17 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QMimeDatabase>
+#include <QOpenGLContext>
 #include <QVariant>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+// Qt's own setter of the context that every context of the application
+// shares with (exported by Qt GUI; the getter is QOpenGLContext's
+// globalShareContext).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -33,9 +39,24 @@ void startWithoutSandboxForRoot() {
 #endif
 }
 
+// The web engine draws through a context shared with the application's.
+// Qt makes that context at start when asked to before the application
+// exists; made here instead, on the browser's first use, start-up does not
+// load OpenGL for a tab that may never be shown. As in Qt's own start-up the
+// context is set even when it cannot be created (the engine then draws in
+// software): the engine reads it whenever it exists.
+void shareGlContexts() {
+    if (QOpenGLContext::globalShareContext()) return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 const Module &module() {
     static const Module loaded = [] {
         startWithoutSandboxForRoot();
+        shareGlContexts();
         // Beside the executable; in the build tree also the program folder
         // of the build, for the test programs that live elsewhere.
         const QStringList places = {QCoreApplication::applicationDirPath(),
@@ -55,10 +76,7 @@ const Module &module() {
 namespace BrowserView {
 
 QWidget *create(QWidget *parent) {
-    // The web engine needs shared GL contexts, which can only be asked for
-    // before the application object exists.
-    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        if (CreateFn fn = module().create) return fn(parent);
+    if (CreateFn fn = module().create) return fn(parent);
     auto *notice = new QLabel(QObject::tr("The browser is not available."), parent);
     notice->setAlignment(Qt::AlignCenter);
     return notice;

@@ -126,6 +126,35 @@ private slots:
         QVERIFY(f.dialogs().messages.isEmpty());
     }
 
+    // A document too large to wrap in good time opens unwrapped, the status
+    // bar says so, and wrap can still be switched on.
+    void largeDocumentOpensUnwrapped_data() {
+        QTest::addColumn<qint64>("characters");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("at the limit") << Editor::kWrapOnLoadLimit << true;
+        QTest::newRow("above the limit") << Editor::kWrapOnLoadLimit + 1 << false;
+    }
+
+    void largeDocumentOpensUnwrapped() {
+        QFETCH(qint64, characters);
+        QFETCH(bool, wrapped);
+        QTemporaryDir data;
+        const QString file = data.filePath("big.txt");
+        // Lines of 99 letters and CR LF: 101 characters each, as the editor counts.
+        QByteArray bytes;
+        while (bytes.size() + 101 <= characters) bytes += QByteArray(99, 'a') + "\r\n";
+        bytes += QByteArray(characters - bytes.size(), 'b');
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f;
+        f.show();
+        open(f, file);
+        QCOMPARE(f.edit()->textLength(), characters);
+        QCOMPARE(f.edit()->currentSettings().wordWrap, wrapped);
+        QCOMPARE(f.main().statusPanel(2), wrapped ? QString("big.txt") : QString("big.txt (large file: word wrap off)"));
+        f.edit()->setWordWrap(true);
+        QVERIFY(f.edit()->currentSettings().wordWrap);
+    }
+
     void lineBreakCommandsSetTheNextSave() {
         QTemporaryDir data;
         const QString file = data.filePath("script.sh");

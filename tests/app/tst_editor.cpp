@@ -21,6 +21,7 @@ private slots:
         QTest::newRow("empty") << "" << 1 << "";
         QTest::newRow("NUL ends the text") << QString("ab") + QChar(0) + "cd" << 1 << "ab";
         QTest::newRow("blank lines kept") << "\n\nz" << 3 << "\r\n\r\nz";
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << 3 << "a\r\n\r\nb";
     }
     void replaceWholeText() {
         QFETCH(QString, input);
@@ -34,6 +35,27 @@ private slots:
         QCOMPARE(e.caretLine(), 1);
         QCOMPARE(e.caretColumn(), 1);
         QVERIFY(!e.canUndoEdit());
+    }
+
+    // A new text starts at line 1, column 1, shown from its top left corner,
+    // wherever the caret and the view were before.
+    void newTextShowsItsStart() {
+        Editor e;
+        e.setWordWrap(false);
+        e.resize(300, 200);
+        e.show();
+        QString text;
+        for (int i = 0; i < 200; ++i) text += QString(400, QLatin1Char('x')) + QLatin1Char('\n');
+        e.replaceWholeText(text);
+        e.setCaret(200, 400);
+        QCoreApplication::processEvents();
+        QVERIFY(e.firstVisibleLine() > 0);
+        QVERIFY(e.SendScintilla(QsciScintilla::SCI_GETXOFFSET) > 0);
+        e.replaceWholeText("a\nb");
+        QCOMPARE(e.caretLine(), 1);
+        QCOMPARE(e.caretColumn(), 1);
+        QCOMPARE(e.firstVisibleLine(), 0);
+        QCOMPARE(e.SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0L);
     }
 
     // A leading U+FEFF is text, not a mark to drop.

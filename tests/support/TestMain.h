@@ -1,7 +1,7 @@
-// The main function of widget tests: like QTEST_MAIN, with the application
-// attribute the browser module needs set before the application exists, and
-// without the offscreen platform's notes on window features it lacks, so that
-// the warnings shown are our own.
+// The main function of widget tests: like QTEST_MAIN, without the offscreen
+// platform's notes on window features it lacks, so that the warnings shown
+// are our own. The browser module makes the shared GL context it needs on
+// first use, as the program does.
 #pragma once
 
 #include <QApplication>
@@ -36,7 +36,6 @@ inline int runTests(QObject *test, int argc, char **argv) {
 
 #define VELMORA_TEST_MAIN(TestObject)                                   \
     int main(int argc, char **argv) {                                   \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
         QApplication app(argc, argv);                                   \
         app.setAttribute(Qt::AA_Use96Dpi, true); /* as QTEST_MAIN */    \
         TestObject test;                                                \

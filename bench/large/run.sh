@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A large document open in the program against a bare QScintilla window
+# doing the same on the same bytes: 50 MB in UTF-8, Windows-1251 and KOI8-R,
+# a 10 MB single line, and Upper case of the whole 50 MB text with its undo.
+# Best of the runs for times, largest peak for memory.
+# Usage: bench/large/run.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../common/table.sh"
+build=${1:-build-bench}
+runs=${RUNS:-2}
+megabytes=${MEGABYTES:-50}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+ours_bin=$build/bench/large/large_velmora
+floor_bin=$build/bench/large/large_floor
+work=$(mktemp -d /tmp/velmora-large.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+python3 "$here/../files/make_text.py" "$work/cp1251.txt" "$megabytes"
+iconv -f CP1251 -t KOI8-R "$work/cp1251.txt" >"$work/koi8r.txt"
+# As many UTF-8 bytes as the others, cut at a line's end.
+(set +o pipefail # iconv ends on a closed pipe
+  iconv -f CP1251 -t UTF-8 "$work/cp1251.txt" | head -c "$(stat -c %s "$work/cp1251.txt")" |
+    perl -0777 -pe 's/[^\n]*\z//' >"$work/utf8.txt")
+# Minified script: one line of 10 MB.
+perl -e 'my $s = ""; for (my $i = 0; length($s) < 10 * 1024 * 1024; $i++) {
+  $s .= "function f$i(a,b){var c=a+b*$i;if(c>10){return c-1}else{return \"x$i\"}};" } print $s' >"$work/line.js"
+cat "$work"/* >/dev/null # warm the file cache
+
+field() { sed -n "s/.*\b$1=\([0-9]*\).*/\1/p" <<<"$2"; }
+
+# measure BIN ARGS...: the runs' best value of every timing field, the
+# largest peak memory; prints "name=value ..." once.
+measure() {
+  local line best=""
+  for ((i = 0; i < runs; i++)); do
+    line=$(timeout 600 "$@" 2>/dev/null) || { echo "failed: $* -> $line" >&2; return 1; }
+    best=$(awk -v old="$best" -v new="$line" 'BEGIN {
+      n = split(new, f, " "); split(old, o, " ")
+      for (j = 1; j <= n; j++) { split(f[j], kv, "="); split(o[j], ov, "=")
+        v = kv[2]; if (old != "") v = (kv[1] ~ /rss/) ? (ov[2] > v ? ov[2] : v) : (ov[2] < v ? ov[2] : v)
+        printf "%s%s=%s", (j > 1 ? " " : ""), kv[1], v }
+    }')
+  done
+  echo "$best"
+}
+
+mib() { echo $(($1 / 1024)); }
+for kind in utf8 cp1251 koi8r; do
+  file=$work/$kind.txt
+  bytes=$(stat -c %s "$file")
+  o=$(measure "$ours_bin" open "$file")
+  f=$(measure "$floor_bin" open "$file" "$kind")
+  echo "$kind ours: $o"
+  echo "$kind floor: $f"
+  row "$megabytes MB $kind: first paint" "$(field paint_ms "$o")" "$(field paint_ms "$f")" "<= 1.2"
+  limit_row "$megabytes MB $kind: idle after first paint" "$(field idle_ms "$o")" 2000
+  row "$megabytes MB $kind: peak memory / file size" "$(mib "$(field peak_rss_kib "$o")")" "$((bytes / 1048576))" "<= 3" MiB "file "
+  row "$megabytes MB $kind: peak memory" "$(mib "$(field peak_rss_kib "$o")")" "$(mib "$(field peak_rss_kib "$f")")" "-" MiB
+  if [[ $kind == utf8 ]]; then
+    row "50 MB: a keystroke" "$(field key_ms "$o")" "$(field key_ms "$f")" "<= 2"
+    row "50 MB: Ctrl+End" "$(field ctrl_end_ms "$o")" "$(field ctrl_end_ms "$f")" "<= 2"
+    row "50 MB: a keystroke at the end" "$(field key_at_end_ms "$o")" "$(field key_at_end_ms "$f")" "<= 2"
+  fi
+done
+
+o=$(measure "$ours_bin" edit "$work/utf8.txt")
+f=$(measure "$floor_bin" edit "$work/utf8.txt" utf8)
+echo "edit ours: $o"
+echo "edit floor: $f"
+row "50 MB: Upper case of the whole text" "$(field upper_ms "$o")" "$(field upper_ms "$f")" "<= 2"
+row "50 MB: its undo" "$(field undo_ms "$o")" "$(field undo_ms "$f")" "<= 2"
+
+# The bare window does not finish a 10 MB line in good time: only the
+# absolute goals are compared.
+o=$(runs=1 measure "$ours_bin" open "$work/line.js") || o=""
+echo "10 MB line ours: $o"
+limit_row "10 MB line: first paint" "$(field paint_ms "$o")" 1000
+limit_row "10 MB line: a keystroke" "$(field key_ms "$o")" 1000
+limit_row "10 MB line: End" "$(field end_ms "$o")" 1000

@@ -15,7 +15,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
         {"mipFormat", "F&ormat",
          {"#conversions", "-", ">miWordWrapMode", "-", "actPageFont", "actGutterfont", ">miSelection"}},
         {"mipView", "&View",
-         {"actCoolBar", "actMainToolBar", "actTagToolBar", "actStatusBar", "actStatusBar2", "actValid"}},
+         {"actCoolBar", "actMainToolBar", "actTagToolBar", "actStatusBar", "actStatusBar2", "actValid", "-", "actWordWrap"}},
         {"mipTools", "&Tools",
          {"#wizards", "-", "#macros", "-", "#highlighters", "-", "#hotkeys", "-", "#programs", "-", "#checks"}},
         {"mipCoding", "&Coding", {"#coding"}},

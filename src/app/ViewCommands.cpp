@@ -2,6 +2,8 @@
 #include "ViewCommands.h"
 
 #include "CommandRules.h"
+#include "Editor.h"
+#include "TEditFrm.h"
 #include "Tmainfrm.h"
 
 #include <QMdiArea>
@@ -66,6 +68,25 @@ void registerBarSwitches(Tmainfrm &main) {
                  .checkable = true});
 }
 
+// Word wrap of the active document. A large file opens unwrapped (wrapping
+// every line of it keeps a core busy for minutes); this is how the user
+// turns wrap on for it, or off for any other.
+void registerWordWrap(Tmainfrm &main) {
+    main.actions().add({.name = QStringLiteral("actWordWrap"), .caption = QObject::tr("&Word Wrap"),
+                        .hint = QObject::tr("Wrap long lines at the window's edge"),
+                        .category = QStringLiteral("View"),
+                        .execute = [&main] {
+                            if (TEditFrm *doc = main.activeDocument())
+                                doc->Edit->setWordWrap(doc->Edit->wrapMode() == QsciScintilla::WrapNone);
+                        },
+                        .update = [&main](QAction &a) {
+                            const TEditFrm *doc = main.activeDocument();
+                            a.setEnabled(doc);
+                            a.setChecked(doc && doc->Edit->wrapMode() != QsciScintilla::WrapNone);
+                        },
+                        .checkable = true});
+}
+
 void registerArrangement(Tmainfrm &main) {
     const auto withDocument = CommandRules::documentOpen(main);
     ActionList &actions = main.actions();
@@ -112,5 +133,6 @@ void tileDocuments(QMdiArea &area, bool horizontally) {
 
 void registerViewCommands(Tmainfrm &main) {
     registerBarSwitches(main);
+    registerWordWrap(main);
     registerArrangement(main);
 }

@@ -151,8 +151,11 @@ private slots:
         QCOMPARE(f.edit()->textLength(), characters);
         QCOMPARE(f.edit()->currentSettings().wordWrap, wrapped);
         QCOMPARE(f.main().statusPanel(2), wrapped ? QString("big.txt") : QString("big.txt (large file: word wrap off)"));
-        f.edit()->setWordWrap(true);
-        QVERIFY(f.edit()->currentSettings().wordWrap);
+        // The user switches it with View > Word Wrap, both ways.
+        QVERIFY(f.run("actWordWrap"));
+        QCOMPARE(f.edit()->currentSettings().wordWrap, !wrapped);
+        QVERIFY(f.run("actWordWrap"));
+        QCOMPARE(f.edit()->currentSettings().wordWrap, wrapped);
     }
 
     void lineBreakCommandsSetTheNextSave() {

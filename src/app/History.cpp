@@ -102,9 +102,7 @@ void History::fillStaleMenu() {
 
 // Always read as single-byte text, whatever UseUnicode says.
 void History::open(const QString &path) {
-    if (!QFileInfo(path).isFile()) return; // a vanished file does nothing
-    m_main.NewDocumentWindow(path);
-    m_main.files().LoadFileAnsi(path);
+    if (QFileInfo(path).isFile()) m_main.files().openDocument(path, FileForm::SingleByte); // a vanished file does nothing
 }
 
 void History::clear() {

@@ -11,7 +11,9 @@
 #include "convert/FileText.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -200,6 +202,59 @@ private slots:
         QVERIFY(f.run("actSave"));
         QVERIFY(QFile::permissions(target) & QFile::ExeOwner);
         QCOMPARE(MainWindowFixture::readFile(target), QByteArray("#!/bin/sh\necho\n"));
+    }
+
+    // Save All writes every titled document where it stands: no window is
+    // brought to the front, so the active one and its panels stay.
+    void saveAllLeavesTheActiveWindow() {
+        MainWindowFixture f;
+        f.show();
+        QVERIFY(f.run("actCloseCurWin")); // the untitled first window would ask for a name
+        QCoreApplication::processEvents();
+        QList<TEditFrm *> docs;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = f.path(QString("doc%1.txt").arg(i));
+            MainWindowFixture::writeFile(path, "old");
+            open(f, path);
+            f.edit()->replaceWholeText(QString("new %1").arg(i));
+            docs << f.doc();
+        }
+        f.main().documentArea()->setActiveSubWindow(docs[1]);
+        QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
+        QSignalSpy activations(f.main().documentArea(), &QMdiArea::subWindowActivated);
+        QVERIFY(f.run("actSaveAll"));
+        QCOMPARE(activations.size(), 0);
+        QCOMPARE(f.doc(), docs[1]);
+        QCOMPARE(f.main().docs()->currentIndex(), f.main().docs()->indexOf(docs[1]));
+        QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(MainWindowFixture::readFile(f.path(QString("doc%1.txt").arg(i))), QString("new %1").arg(i).toLatin1());
+            QVERIFY(!docs[i]->Edit->modified());
+        }
+    }
+
+    // An untitled document is named in the save dialog in front of the user;
+    // the window active before is active again afterwards.
+    void saveAllNamesAnUntitledDocument() {
+        MainWindowFixture f;
+        f.show();
+        TEditFrm *untitled = f.doc();
+        untitled->Edit->replaceWholeText("fresh");
+        const QString titled = f.path("titled.txt");
+        MainWindowFixture::writeFile(titled, "same");
+        open(f, titled);
+        TEditFrm *active = f.doc();
+        TEditFrm *named = nullptr;
+        QObject::connect(f.main().documentArea(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow *w) {
+            if (!named) named = qobject_cast<TEditFrm *>(w);
+        });
+        f.dialogs().fileAnswers.push_back(f.path("fresh.txt"));
+        QVERIFY(f.run("actSaveAll"));
+        QCOMPARE(named, untitled);
+        QCOMPARE(f.doc(), active);
+        QCOMPARE(MainWindowFixture::readFile(f.path("fresh.txt")), QByteArray("fresh"));
+        QCOMPARE(untitled->caption(), f.path("fresh.txt"));
+        QCOMPARE(MainWindowFixture::readFile(titled), QByteArray("same")); // unmodified, written again
     }
 
     void validatorCopy() {

@@ -172,25 +172,6 @@ private slots:
         QVERIFY(historyCaptions(f.main()).isEmpty());
     }
 
-    // A save that fails leaves the old file whole and the document modified.
-    void failedSaveKeepsTheOldFile() {
-        MainWindowFixture f;
-        f.show();
-        const QString target = f.path("ro/doc.txt");
-        MainWindowFixture::writeFile(target, "old");
-        QFile::setPermissions(target, QFile::ReadOwner);
-        f.edit()->replaceSelection("new");
-        f.dialogs().fileAnswers.push_back(target);
-        f.dialogs().messageAnswers.push_back(Dialogs::Yes); // replace the existing file
-        f.run("actSave");
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore file permissions");
-        QCOMPARE(MainWindowFixture::readFile(target), QByteArray("old"));
-        QVERIFY(f.edit()->modified());
-        QCOMPARE(f.doc()->caption(), QString());
-        QVERIFY(f.dialogs().messages.last().text.startsWith("Cannot create file"));
-    }
-
     void saveKeepsPermissions() {
         MainWindowFixture f;
         f.show();

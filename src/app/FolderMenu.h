@@ -5,8 +5,8 @@
 #include "ActionList.h"
 #include "FolderEntries.h"
 
+#include <QPointer>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class ErrorGuard;
@@ -18,7 +18,6 @@ public:
     // carries the entry's caption and data.
     using Choose = std::function<void(const CommandSender &)>;
     FolderMenu(QMenu *menu, const ErrorGuard &guard, Choose choose);
-    ~FolderMenu();
     FolderMenu(const FolderMenu &) = delete;
     FolderMenu &operator=(const FolderMenu &) = delete;
 
@@ -40,9 +39,9 @@ private:
     const ErrorGuard &m_guard;
     Choose m_choose;
     bool m_separator = false;
-    // Owned here, not by the menu: a menu emptied and filled again by its
-    // layout takes no entry with it that this list still names.
-    std::vector<std::unique_ptr<QAction>> m_items;
+    // The menu owns them (it frees a long list at once when it goes); a
+    // menu emptied by its layout leaves null pointers here, never stale ones.
+    std::vector<QPointer<QAction>> m_items;
 
     void clear();
 };

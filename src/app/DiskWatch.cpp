@@ -65,12 +65,17 @@ void DiskWatch::tellRemoved(TEditFrm *doc, const QString &path) {
 }
 
 void DiskWatch::offerReload(TEditFrm *doc, const QString &path) {
+    const bool modified = doc->Edit->modified();
     const QString question =
-        doc->Edit->modified()
-            ? tr("The file \"%1\" has been changed by another program.\n\n"
-                 "Reload it and lose your changes? (No keeps your version.)")
-            : tr("The file \"%1\" has been changed by another program.\n\nReload it?");
-    if (m_main.showMessage(question.arg(path), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+        modified ? tr("The file \"%1\" has been changed by another program.\n\n"
+                      "Reload it and lose your changes? (No keeps your version.)")
+                 : tr("The file \"%1\" has been changed by another program.\n\nReload it?");
+    // The question comes unasked, on returning to the window: Enter pressed
+    // in passing must not throw the user's changes away. Without changes,
+    // the message box's own default (reload) stands.
+    const int defaultButton = modified ? Dialogs::No : 0;
+    if (m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle), question.arg(path),
+                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, defaultButton)
         == Dialogs::Yes) {
         m_main.documentArea()->setActiveSubWindow(doc);
         m_main.files().loadFile(path);
@@ -88,8 +93,9 @@ bool DiskWatch::confirmSave(TEditFrm *doc, const QString &path) {
     if (!now.exists || now == it->saved) return true;
     it->told = now; // this question tells of the change: coming back asks no more
     QScopedValueRollback asking(m_asking, true);
+    // Enter keeps both texts: the other program's file and this document.
     return m_main.showMessage(tr("The file \"%1\" has been changed by another program since it was "
                                  "opened or saved here.\n\nOverwrite it with this document?").arg(path),
-                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
            == Dialogs::Yes;
 }

@@ -48,7 +48,7 @@ void reopenWithEncoding(Tmainfrm &main, TextEncoding encoding) {
     if (doc->Edit->modified()
         && main.showMessage(QObject::tr("\"%1\" has unsaved changes. Reopening it in %2 discards them. Reopen?")
                                 .arg(doc->fileName(), encodingName(encoding)),
-                            Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel)
+                            Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel)
                != Dialogs::Ok)
         return;
     main.files().reopen(doc, encoding);

@@ -173,7 +173,12 @@ void DocumentFiles::LoadFileUnicode(const QString &path) {
 
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
-    if (unicode) format.encoding = TextEncoding::Utf16Le;
+    // The Unicode save writes UTF-16 LE without a mark, except that a UTF-16
+    // file keeps its own mark and byte order and an encoding the user chose
+    // stays the one that is written.
+    const bool keepsOwnForm = format.read.chosen || format.encoding == TextEncoding::Utf16LeBom ||
+                              format.encoding == TextEncoding::Utf16Be || format.encoding == TextEncoding::Utf16BeBom;
+    if (unicode && !keepsOwnForm) format.encoding = TextEncoding::Utf16Le;
     else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen) format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
     try {

@@ -526,8 +526,8 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
     return doc;
 }
 
-int Tmainfrm::showMessage(const QString &text, Dialogs::Icon icon, int buttons) {
-    return m_dialogs->message(this, QString::fromLatin1(kTitle), text, icon, buttons);
+int Tmainfrm::showMessage(const QString &text, Dialogs::Icon icon, int buttons, int defaultButton) {
+    return m_dialogs->message(this, QString::fromLatin1(kTitle), text, icon, buttons, defaultButton);
 }
 
 // ---- status timer ---------------------------------------------------------

@@ -123,8 +123,9 @@ public:
     AutoCompleteCache &autoCompleteLists() { return m_autoCompleteLists; }
 
     // Expected conditions, reported with the application title.
+    // `defaultButton` as for Dialogs::message.
     int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information,
-                    int buttons = Dialogs::Ok);
+                    int buttons = Dialogs::Ok, int defaultButton = 0);
     void showError(const QString &text) { showMessage(text, Dialogs::Icon::Error); }
 
     // Shut-down without closing ("Exit").

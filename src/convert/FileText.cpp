@@ -397,7 +397,8 @@ public:
 } // namespace
 
 EncodingDecision decisionFor(QByteArrayView bytes, bool useUnicode) {
-    if (!useUnicode) return guessEncoding(bytes);
+    // Odd-length bytes are no UTF-16 text: reading them as such would drop the last byte.
+    if (!useUnicode || bytes.size() % 2 != 0) return guessEncoding(bytes);
     if (bytes.startsWith("\xFF\xFE")) return {TextEncoding::Utf16LeBom};
     if (bytes.startsWith("\xFE\xFF")) return {TextEncoding::Utf16BeBom};
     EncodingDecision d{TextEncoding::Utf16Le};

@@ -34,8 +34,8 @@ struct FileText {
 // How the bytes are read. With `useUnicode` they are UTF-16 little-endian
 // (behind a mark FF FE or FE FF, that mark and byte order; without one, no
 // mark and little-endian, repaired from KOI8-R or DOS-866 when every
-// character is a Windows-1251 one and the single-byte guess says so); an odd
-// final byte is dropped. Otherwise guessEncoding decides.
+// character is a Windows-1251 one and the single-byte guess says so).
+// Otherwise, and for bytes of odd length, guessEncoding decides.
 EncodingDecision decisionFor(QByteArrayView bytes, bool useUnicode);
 
 // Reads file bytes as decided. CR LF, CR and LF all end a line. The main

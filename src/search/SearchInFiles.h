@@ -42,8 +42,10 @@ struct TextSearchResult
     bool cancelled = false;
 };
 
-// The files of the list whose text contains `text`. An empty text is found
-// in no file. Throws FileAccessError at the first file that cannot be read.
+// The files of the list whose text contains `text`, in list order. An empty
+// text is found in no file. The files are read and matched on several
+// threads. Throws FileAccessError for the first file in list order that
+// cannot be read.
 TextSearchResult searchTextInFiles(const QStringList &files, const QString &text,
                                    const FileProgress &progress = {});
 
@@ -57,41 +59,53 @@ struct FileReplaceResult
 // Replaces every occurrence of `searchText` by `replacement` (with its CR and
 // LF characters removed) in each listed file, left to right, without looking
 // into inserted text. Only files with an occurrence are written, each one
-// atomically and keeping its permissions and its own line breaks. An empty
-// search text changes nothing. Throws FileAccessError at the first file that
-// cannot be read or written (or whose encoding cannot hold the replacement);
-// the files handled before it keep their new content.
+// atomically, in its own encoding, keeping every other byte, its permissions
+// and its line breaks. An empty search text changes nothing. Files are read
+// and matched on several threads and written as the run reaches them in
+// list order: a file is written only when every file before it could be read
+// and matched, and the progress told of it went on. Throws FileAccessError
+// for the first file in list order that cannot be read or written (or whose
+// encoding cannot hold the replacement): the files before it keep their new
+// content and no file after it is written (only a write that fails can find up to
+// a thread's worth of later files written already, and changedFiles()
+// counts them).
 FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText,
                                      const QString &replacement, const FileProgress &progress = {});
 
-// How the texts meet a file's bytes. The file is UTF-8 when its bytes say so
-// and Windows-1251 otherwise; the texts are matched in that encoding, except
-// that in a file that is not valid UTF-8 a search text with letters beyond
-// ASCII is also looked for in UTF-8 (text that is UTF-8 but for a stray
-// byte), and replaced in the encoding in which it occurs, UTF-8 first. A line
-// break in the search text matches any line break of the file (CR LF, CR or
-// LF), as if the file's breaks were all CR LF.
+// How the texts meet a file's bytes: in the encoding opening the file reads
+// it in (guessEncoding). UTF-16 behind its mark is matched in code units; a
+// UTF-8 file in UTF-8; a single-byte file in its code page (for a KOI8-R or
+// DOS-866 text that opening repairs, that code page, not Windows-1251). A
+// file that is not valid UTF-8 tries the text in both encodings: a UTF-8
+// file with malformed bytes in Windows-1251 as well, a single-byte file in
+// UTF-8 as well (text that is UTF-8 but for a stray byte). A replacement is
+// written in the form in which the search text occurs, the file's own first,
+// and every other byte stays as it was. A line break in the search text
+// matches any line break of the file (CR LF, CR or LF), as if the file's
+// breaks were all CR LF.
 class FileTextMatcher
 {
 public:
     explicit FileTextMatcher(const QString &searchText);
 
-    // False also when the search text cannot be written in the bytes'
+    // False also when the search text cannot be written in the file's
     // encoding and so cannot occur. An empty search text occurs nowhere.
     bool contains(const QByteArray &bytes) const;
 
     // The bytes with every occurrence replaced; `count` receives the number
-    // replaced (0 leaves the result empty). Throws FileAccessError (naming `path`) when there is an
-    // occurrence but the replacement cannot be written in the encoding.
+    // replaced (0 leaves the result empty). Throws FileAccessError (naming
+    // `path`) when there is an occurrence but the replacement cannot be
+    // written in the file's encoding.
     QByteArray replaced(const QByteArray &bytes, const QString &replacement, const QString &path,
                         int &count) const;
 
 private:
-    struct Needle;
+    struct Needles;
+
+    bool mayOccur(const QByteArray &bytes) const;
 
     bool m_ascii = true;
-    std::shared_ptr<const Needle> m_utf8;
-    std::shared_ptr<const Needle> m_cp1251;
+    std::shared_ptr<const Needles> m_needles;
 };
 
 } // namespace Search

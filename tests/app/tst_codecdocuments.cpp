@@ -55,6 +55,29 @@ private slots:
         QVERIFY(f.dialogs().messages.isEmpty());
     }
 
+    // With the Unicode setting on, files are read and written as UTF-16 LE;
+    // a file with a mark keeps it and its byte order.
+    void unicodeSettingKeepsTheMark_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = CodecFixtures::russianText();
+        QTest::newRow("UTF-16 LE with mark") << "\xFF\xFE" + fromUtf8(text, "UTF-16LE");
+        QTest::newRow("UTF-16 BE with mark") << "\xFE\xFF" + fromUtf8(text, "UTF-16BE");
+        QTest::newRow("UTF-16 LE without mark") << fromUtf8(text, "UTF-16LE");
+    }
+    void unicodeSettingKeepsTheMark() {
+        QFETCH(QByteArray, bytes);
+        MainWindowFixture f;
+        f.show();
+        f.main().run().UseUnicode = true;
+        const QString file = f.path("wide.txt");
+        MainWindowFixture::writeFile(file, bytes);
+        open(f, file);
+        QCOMPARE(f.edit()->wholeText() + u"\r\n"_s, CodecFixtures::russianText());
+        typeAndDelete(f.edit());
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
     void statusBarNamesWhatTheOpeningDid_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("panel");
@@ -104,8 +127,10 @@ private slots:
         f.dialogs().messageAnswers.push_back(Dialogs::Cancel);
         QVERIFY(f.run("actReopenCp1251"));
         QCOMPARE(f.dialogs().messages.size(), 1);
+        QCOMPARE(f.dialogs().messages.last().defaultButton, int(Dialogs::Cancel)); // Enter keeps the edits
         QVERIFY(f.edit()->wholeText().startsWith(u"Ж!"_s));
-        QVERIFY(f.run("actReopenCp1251")); // answered OK
+        f.dialogs().messageAnswers.push_back(Dialogs::Ok);
+        QVERIFY(f.run("actReopenCp1251"));
         QCOMPARE(f.edit()->wholeText() + u"\r\n"_s, Cp1251::decode(MainWindowFixture::readFile(file)));
         QCOMPARE(f.dialogs().messages.size(), 2);
     }

@@ -80,6 +80,8 @@ private slots:
         comeBackTo(f, doc);
         QCOMPARE(questionsAbout(f, file), 1);
         QVERIFY(f.dialogs().messages.last().text.contains("lose your changes"));
+        // Enter pressed as the question pops up keeps the edits.
+        QCOMPARE(f.dialogs().messages.last().defaultButton, int(Dialogs::No));
         QCOMPARE(doc->Edit->wholeText(), QString("my edit"));
         QVERIFY(doc->Edit->modified());
 
@@ -110,6 +112,7 @@ private slots:
         QVERIFY(f.run("actSave"));
         QCOMPARE(questionsAbout(f, file), 1);
         QVERIFY(f.dialogs().messages.last().text.contains("Overwrite"));
+        QCOMPARE(f.dialogs().messages.last().defaultButton, int(Dialogs::No)); // Enter overwrites nothing
         QCOMPARE(MainWindowFixture::readFile(file), QByteArray("theirs, unseen"));
         QVERIFY(doc->Edit->modified());
         // That question told of the change: coming back does not ask again.

@@ -105,7 +105,9 @@ private slots:
         QTest::newRow("KOI8-R repaired") << koi8 << false;
         QTest::newRow("UTF-8, CR, no final break") << Cp1251::decode(windows).replace("\r\n", "\r").toUtf8() + "x"
                                                    << false;
-        QTest::newRow("UTF-16 odd length") << QByteArray(windows).append('\0') << true;
+        // Odd-length bytes are no UTF-16: read as they are, every byte kept,
+        // and written by the Unicode save as UTF-16 LE.
+        QTest::newRow("Unicode setting, odd length") << QByteArray(windows).append('\0') << true;
     }
 
     void largeFileRoundTrip() {
@@ -118,8 +120,9 @@ private slots:
         f.show();
         DocumentFiles &files = f.main().files();
         if (unicode) files.LoadFileUnicode(file); else files.LoadFileAnsi(file);
-        const FileText expected = decodeFile(bytes, unicode);
+        FileText expected = decodeFile(bytes, unicode);
         QCOMPARE(f.edit()->textWithLf(), expected.text);
+        if (unicode) expected.encoding = TextEncoding::Utf16Le;
         if (unicode) files.SaveFileUnicode(copy); else files.SaveFileAnsi(copy);
         QCOMPARE(MainWindowFixture::readFile(copy), encodeFile(expected));
         QVERIFY(f.dialogs().messages.isEmpty());

@@ -240,6 +240,7 @@ void TestHighlighters::tokensGetTheirStyles_data()
 
     const QString cobol = "000100 IDENTIFICATION DIVISION.\n000200 MAIN-PARA.\n000300     MOVE 12 TO WS-X.\n"
                           "000400* a comment line\n"
+                          + QString("000450* a comment to the code end").leftJustified(72, ' ') + "CMTAREA\n"
                           + QString("000500     DISPLAY 'HI'").leftJustified(72, ' ') + "TAGAREA";
     QTest::newRow("cobol sequence") << "cobol" << cobol << "000200" << int(CobolLexer::SequenceNumber);
     QTest::newRow("cobol area A name") << "cobol" << cobol << "MAIN-PARA" << int(CobolLexer::AreaA);
@@ -249,6 +250,10 @@ void TestHighlighters::tokensGetTheirStyles_data()
     QTest::newRow("cobol comment") << "cobol" << cobol << "* a comment line" << int(CobolLexer::Comment);
     QTest::newRow("cobol string") << "cobol" << cobol << "'HI'" << int(CobolLexer::String);
     QTest::newRow("cobol identification") << "cobol" << cobol << "TAGAREA" << int(CobolLexer::IdentificationArea);
+    QTest::newRow("cobol comment to the code end") << "cobol" << cobol << "* a comment to the code end"
+                                                   << int(CobolLexer::Comment);
+    QTest::newRow("cobol identification of a comment line") << "cobol" << cobol << "CMTAREA"
+                                                            << int(CobolLexer::IdentificationArea);
 
     const QString uri = "see http://example.com/a(b). or (www.x.org), mail me@host.org; xhttp://no";
     QTest::newRow("uri scheme") << "url" << uri << "http://example.com/a(b)" << int(UriLexer::Uri);
@@ -335,7 +340,24 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
     rows("pas", "var\n  I: Integer;\n  B: Boolean;\nbegin\n  B := True or False xor B;\nend.\n",
          {{"Integer", "Keyword"}, {"Boolean", "Keyword"}, {"True", "Keyword"}, {"False", "Keyword"},
           {"xor", "Keyword"}});
-    rows("python", "x = True if y is None else False\n", {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}});
+    rows("python", "x = True if y is None else False\nprint(x)\nexec(code)\n",
+         {{"True", "Keyword"}, {"None", "Keyword"}, {"False", "Keyword"}, {"print", "Identifier"},
+          {"exec", "Identifier"}});
+    rows("ruby", "# Greets.\nclass Greeter < Base\n  def greet(name:)\n    puts \"Hi #{@name}, #{items.map { |i| \"<#{i}>\" }.join}!\"\n"
+                 "    text = <<~EOS\n      Dear #{v};\n    EOS\n    raw = <<-'RAW'\n      no #{x}\n      RAW\n"
+                 "    rate = total / 2 if line =~ /^a+/\n    list = %w[one (two)]\n    h = { key: :sym }\n"
+                 "    msg = \"one\n  two #{n} end\"\n  end\nend\n"
+                 "=begin\ndocs\n=end\n__END__\nrest #{data}\n",
+         {{"# Greets.", "Comment"}, {"class", "Keyword"}, {"Greeter", "Class name"}, {"greet", "Function or method name"},
+          {"\"Hi #{", "Double-quoted string"}, {"@name", "Instance variable"}, {"}, #{", "Double-quoted string"},
+          {"items", "Identifier"}, {" { |", "Operator"}, {"\"<#{", "Double-quoted string"}, {"}>\"", "Double-quoted string"},
+          {" }.", "Operator"}, {"}!\"", "Double-quoted string"}, {"<<~", "Operator"}, {"EOS\n", "Here document delimiter"},
+          {"Dear #{", "Here document"}, {"v", "Identifier"}, {"};", "Here document"}, {"    EOS", "Here document delimiter"},
+          {"'RAW'", "Here document delimiter"}, {"no #{x}", "Here document"}, {"      RAW", "Here document delimiter"},
+          {" / ", "Operator"}, {"2", "Number"}, {"/^a+/", "Regular expression"}, {"%w[one (two)]", "%w string"},
+          {"key:", "Symbol"}, {":sym", "Symbol"},
+          {"\"one\n  two #{", "Double-quoted string"}, {"} end\"", "Double-quoted string"},
+          {"=begin\ndocs\n=end", "POD"}, {"__END__\nrest #{data}", "Data section"}});
     rows("idl", "module M {\n  interface I {\n    readonly attribute octet a;\n    oneway void f(inout any v) raises (E);\n"
                 "  };\n  struct S { sequence<long> l; };\n  union U switch (long) { case 1: long x; };\n  typedef long T;\n};\n",
          {{"module", "Keyword"}, {"interface", "Keyword"}, {"readonly", "Keyword"}, {"attribute", "Keyword"},
@@ -350,9 +372,25 @@ void TestHighlighters::eachLanguageNamesItsTokens_data()
          {{"proc", "TCL keyword"}, {"0x1F", "Number"}, {"# low bits", "Comment line"},
           {"\"r=", "Quoted string"}, {"$r", "Substitution"}, {"${unit}", "Brace substitution"},
           {"expr", "TCL keyword"}, {"-3", "Number"}, {"2.5e3", "Number"}, {"mask", "Identifier"}});
-    rows("unix", "cat -n file.txt | wc -l\nif [ -n \"$x\" ]; then echo hi; fi\n",
-         {{"cat", "Identifier"}, {"-n file", "Identifier"}, {"wc", "Identifier"}, {"if", "Keyword"},
-          {"echo", "Keyword"}});
+    rows("unix", "#!/bin/sh\n# Report the sizes of the logs.\ndir=${1:-/var/log}\n"
+                 "if [ -n \"$dir\" ] && [[ -z $quiet ]]; then\n    echo \"Logs at $dir: $(ls \"$dir\" | wc -l)\"\nfi\n"
+                 "for f in \"$dir\"/*.log; do\n    cat -n \"$f\" | head -20 >> report.txt 2>&1\ndone\n"
+                 "count=$((count + 1))\nprintf '%s\\n' 'single $x'\nawk '{ print $1 }\nEND { print NR }' list\n"
+                 "cat <<EOF\nTotal: $count\nEOF\ncat <<'RAW'\nno $expansion here\nRAW\n"
+                 "echo done test $\necho $(pwd) true\n",
+         {{"# Report the sizes of the logs.", "Comment"}, {"dir", "Identifier"},
+          {"${1:-/var/log}", "Parameter expansion"}, {"if ", "Keyword"}, {"[", "Operator"}, {"-n", "Identifier"},
+          {"$dir", "Scalar"}, {"&&", "Operator"}, {"[[", "Operator"}, {"-z", "Identifier"}, {"then", "Keyword"},
+          {"echo", "Keyword"}, {"\"Logs at ", "Double-quoted string"}, {"$(ls \"$dir\" | wc -l)", "Backticks"},
+          {"for", "Keyword"}, {" in ", "Keyword"}, {" do\n", "Keyword"}, {"cat -n", "Identifier"},
+          {"head -20", "Identifier"}, {">>", "Operator"}, {"report.txt", "Identifier"}, {" 2", "Number"},
+          {">&", "Operator"}, {"\ndone\n", "Keyword"}, {"$((count + 1))", "Parameter expansion"},
+          {"printf", "Keyword"}, {"'single $x'", "Single-quoted string"},
+          {"END { print NR }'", "Single-quoted string"}, {"<<", "Operator"}, {"EOF\n", "Here document delimiter"},
+          {"Total: ", "Single-quoted here document"}, {"$count", "Scalar"}, {"\nEOF\n", "Here document delimiter"},
+          {"'RAW'", "Here document delimiter"},
+          {"no $expansion here", "Single-quoted here document"}, {"\nRAW\n", "Here document delimiter"},
+          {"done test", "Identifier"}, {" $\n", "Identifier"}, {"pwd", "Keyword"}, {" true\n", "Identifier"}});
     rows("bat", "@echo off\nset \"NAME=Tom | Jerry\" & call :sub %NAME%\nset /p \"ANS=Go on? \"\n"
                 "if exist \"%~dp0x.txt\" (del x.txt) else goto end\n"
                 "for %%f in (*.txt) do type %%f\nxcopy a b\n:end\nrem done\n",

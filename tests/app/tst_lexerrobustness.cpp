@@ -127,12 +127,12 @@ void TestLexerRobustness::everyOwnLexerStylesHostileText()
 {
     QFETCH(QByteArray, text);
     HighlighterRegistry registry;
-    int lexers = 0;
+    QStringList styled;
     for (const HighlighterEntry &entry : registry.highlighterList()) {
         auto *lexer = qobject_cast<OwnLexer *>(entry.lexer);
         if (!lexer)
             continue;
-        ++lexers;
+        styled.append(entry.name);
         for (const auto &configure : configurationsOf(lexer)) {
             configure();
             QsciScintilla editor;
@@ -148,7 +148,8 @@ void TestLexerRobustness::everyOwnLexerStylesHostileText()
             QCOMPARE(editor.SendScintilla(Sci::SCI_GETENDSTYLED), long(text.size()));
         }
     }
-    QVERIFY(lexers >= 6);
+    QCOMPARE(styled, QStringList({"AWK", "Borland Forms", "COBOL", "General", "INI File", "MS-DOS Batch",
+                                  "Ruby", "Tcl/Tk", "TeX", "UNIX Shell Script", "URI", "Vrml97", "x86 Assembly"}));
 }
 
 // Every line of a standard source file fills 80 columns: sequence numbers in 1-6, the

@@ -136,7 +136,9 @@ void TestFileText::decode_data() {
     QTest::newRow("UTF-16") << utf16Le(u"Привет\r\n"_s) << true << u"Привет"_s << E::Utf16Le << L::CrLf << true;
     QTest::newRow("UTF-16 mark recognised") << QByteArray("\xFF\xFE" "A\0", 4) << true << u"A"_s
                                             << E::Utf16LeBom << L::CrLf << false;
-    QTest::newRow("UTF-16 odd final byte") << QByteArray("A\0B", 3) << true << "A" << E::Utf16Le << L::CrLf << false;
+    // Odd-length bytes are no UTF-16 text: read as they are, no byte dropped.
+    QTest::newRow("UTF-16 setting, odd length") << cp1251(u"Ёлка\n"_s) << true << u"Ёлка"_s << E::Cp1251
+                                                << L::Lf << true;
     QTest::newRow("UTF-16 of KOI8-R repaired") << utf16Le(Cp1251::decode(kKoi8Privet)) << true << u"привет мир"_s
                                                << E::Utf16Le << L::CrLf << false;
     QTest::newRow("UTF-16 beyond Windows-1251 untouched") << utf16Le(u"中文 Привет\n"_s) << true

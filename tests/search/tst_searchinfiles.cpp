@@ -1,5 +1,6 @@
 // Tests of collecting files by mask and of the text search and replacement
 // in files.
+#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "search/SearchErrors.h"
 #include "search/SearchInFiles.h"
@@ -71,6 +72,9 @@ private slots:
     void matcher_data();
     void matcher();
     void searchTextFindsFilesInEachEncoding();
+    void eachFileInItsOwnEncoding_data();
+    void eachFileInItsOwnEncoding();
+    void resultsKeepListOrder();
     void searchStopsAtUnreadableFile();
     void replaceWritesOnlyChangedFiles();
     void replaceKeepsLineBreaksEncodingAndPermissions();
@@ -204,6 +208,28 @@ void SearchInFilesTest::matcher_data()
                                                 << u"Кот и пёс"_qs.toUtf8() + "\xff";
     QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
                                                     << QByteArray();
+    // A page that declares its code page is matched and written in it, the
+    // replacement of an ASCII search text too.
+    const auto page = [](const char *charset, const char *body, const char *as) {
+        return CodecFixtures::fromUtf8(QString::fromUtf8("<meta charset=\"%1\"><p>%2</p>\n").arg(charset, QString::fromUtf8(body)), as);
+    };
+    QTest::newRow("declared ISO 8859-5, ASCII search") << u"cat"_qs << page("iso-8859-5", "cat", "ISO-8859-5")
+                                                       << u"кот"_qs << 1 << page("iso-8859-5", "кот", "ISO-8859-5");
+    QTest::newRow("declared Mac Cyrillic, letter it lacks") << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC")
+                                                           << u"☃"_qs << -1 << QByteArray();
+    // UTF-16 behind a mark: "A" is also the low byte of "с" (U+0441).
+    const auto wide = [](const char *text, const char *as, const char *mark) {
+        return QByteArray(mark) + CodecFixtures::fromUtf8(QString::fromUtf8(text), as);
+    };
+    QTest::newRow("UTF-16 LE") << u"A"_qs << wide("сказал: A\r\n", "UTF-16LE", "\xFF\xFE") << u"Бб"_qs << 1
+                               << wide("сказал: Бб\r\n", "UTF-16LE", "\xFF\xFE");
+    QTest::newRow("UTF-16 BE, two lines") << u"a\r\nб"_qs << wide("a\nбa\nв", "UTF-16BE", "\xFE\xFF") << u"ж"_qs
+                                          << 1 << wide("жa\nв", "UTF-16BE", "\xFE\xFF");
+    QTest::newRow("UTF-16 LE, unpaired surrogate kept") << u"b"_qs << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)
+                                                        << u"cd"_qs << 1
+                                                        << QByteArray("\xFF\xFE" "a\0\x00\xD8" "c\0d\0", 10);
+    QTest::newRow("declared KOI8-R but UTF-8") << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1
+                                               << page("koi8-r", "ЁЖ", "UTF-8");
 }
 
 void SearchInFilesTest::matcher()
@@ -215,8 +241,12 @@ void SearchInFilesTest::matcher()
     QFETCH(QByteArray, result);
 
     const FileTextMatcher matcher(search);
-    QCOMPARE(matcher.contains(bytes), count > 0);
+    QCOMPARE(matcher.contains(bytes), count != 0);
     int replaced = -1;
+    if (count < 0) { // found, but the replacement has no form in the file's encoding
+        QVERIFY_THROWS_EXCEPTION(FileAccessError, matcher.replaced(bytes, replacement, u"file"_qs, replaced));
+        return;
+    }
     QCOMPARE(matcher.replaced(bytes, replacement, u"file"_qs, replaced), result);
     QCOMPARE(replaced, count);
 }
@@ -234,6 +264,130 @@ void SearchInFilesTest::searchTextFindsFilesInEachEncoding()
     QVERIFY(!found.cancelled);
     QVERIFY(searchTextInFiles(files, QString()).foundFiles.isEmpty());
     QVERIFY(searchTextInFiles(files, u"привет"_qs).foundFiles.isEmpty());
+}
+
+void SearchInFilesTest::eachFileInItsOwnEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("count");
+
+    // "Привет" replaced by "Здравствуй"; the bytes made with iconv (and sed
+    // for the replacement) from the UTF-8 text.
+    QTest::newRow("declared UTF-8, a stray byte kept")
+        << QByteArray::fromHex("3c6d65746120636861727365743d227574662d38223e3c703ed09fd180d0b8d0b2d0b5d1822c20d0bcd0b8d18"
+                               "02e20d09fd180d0b8d0b2d0b5d182213c2f703eff")
+        << QByteArray::fromHex("3c6d65746120636861727365743d227574662d38223e3c703ed097d0b4d180d0b0d0b2d181d182d0b2d183d0b"
+                               "92c20d0bcd0b8d1802e20d097d0b4d180d0b0d0b2d181d182d0b2d183d0b9213c2f703eff")
+        << 2;
+    QTest::newRow("declared Windows-1251")
+        << QByteArray::fromHex("3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ecff0e8e2e5f22c20ece8f02e2"
+                               "0cff0e8e2e5f2213c2f703e")
+        << QByteArray::fromHex("3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ec7e4f0e0e2f1f2e2f3e92c20e"
+                               "ce8f02e20c7e4f0e0e2f1f2e2f3e9213c2f703e")
+        << 2;
+    QTest::newRow("declared KOI8-R, http-equiv form")
+        << QByteArray::fromHex("3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
+                               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703ef0d2c9d7c5d42c20cdc9d22e20f0d2c9d7c5"
+                               "d4213c2f703e")
+        << QByteArray::fromHex("3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
+                               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703efac4d2c1d7d3d4d7d5ca2c20cdc9d22e20fa"
+                               "c4d2c1d7d3d4d7d5ca213c2f703e")
+        << 2;
+    // Opening reads these bytes as other letters, so they hold no "Привет".
+    const QByteArray koi8Head = "<meta charset=\"koi8-r\">";
+    QTest::newRow("declared KOI8-R holding Windows-1251 bytes")
+        << koi8Head + QByteArray::fromHex("cff0e8e2e5f2") << koi8Head + QByteArray::fromHex("cff0e8e2e5f2") << 0;
+    QTest::newRow("KOI8-R that opening repairs")
+        << QByteArray::fromHex("f0d2c9d7c5d42120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac4a3cd20c"
+                               "7d5ccd1d4d820d720d0c1d2cb2e")
+        << QByteArray::fromHex("fac4d2c1d7d3d4d7d5ca2120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac"
+                               "4a3cd20c7d5ccd1d4d820d720d0c1d2cb2e")
+        << 1;
+    QTest::newRow("UTF-16 LE with mark")
+        << QByteArray::fromHex("fffe1f04400438043204350442042c0020003c04380440042e000d000a001f0440043804320435044204210"
+                               "00d000a00")
+        << QByteArray::fromHex("fffe17043404400430043204410442043204430439042c0020003c04380440042e000d000a001704340440"
+                               "04300432044104420432044304390421000d000a00")
+        << 2;
+    QTest::newRow("UTF-8 with a stray byte")
+        << QByteArray::fromHex("d09fd180d0b8d0b2d0b5d1822c20d0bcd0b8d1802e20d09fd180d0b8d0b2d0b5d18221ff0a")
+        << QByteArray::fromHex("d097d0b4d180d0b0d0b2d181d182d0b2d183d0b92c20d0bcd0b8d1802e20d097d0b4d180d0b0d0b2d181d18"
+                               "2d0b2d183d0b921ff0a")
+        << 2;
+    QTest::newRow("binary, every other byte kept")
+        << QByteArray::fromHex("00010200cff0e8e2e5f200ff000010")
+        << QByteArray::fromHex("00010200c7e4f0e0e2f1f2e2f3e900ff000010") << 1;
+}
+
+void SearchInFilesTest::eachFileInItsOwnEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, count);
+
+    Tree tree;
+    const QString path = tree.add(u"page.html"_qs, before);
+    QCOMPARE(searchTextInFiles({path}, u"Привет"_qs).foundFiles.size(), count > 0 ? 1 : 0);
+    const FileReplaceResult result = replaceTextInFiles({path}, u"Привет"_qs, u"Здравствуй"_qs);
+    QCOMPARE(result.replacements, count);
+    QCOMPARE(readBytes(path).toHex(), after.toHex());
+}
+
+void SearchInFilesTest::resultsKeepListOrder()
+{
+    // Nested folders; the first files are large, so that later ones are done
+    // first on other threads.
+    Tree tree;
+    const QByteArray filler = QByteArray("lorem ipsum ").repeated(200000);
+    QStringList holding;
+    for (int folder = 0; folder < 4; ++folder) {
+        for (int file = 0; file < 12; ++file) {
+            const QString name = u"d%1/%2/f%3.txt"_qs.arg(folder % 2).arg(folder).arg(file);
+            const bool holds = (folder + file) % 3 == 0;
+            QByteArray bytes = file < 2 ? filler : QByteArray("short ");
+            bytes += holds ? u"и кот"_qs.toUtf8() : QByteArray("no");
+            holding.append(tree.add(name, bytes));
+            if (!holds)
+                holding.removeLast();
+        }
+    }
+    tree.add(u"top.txt"_qs, filler + u"кот"_qs.toUtf8());
+    const QStringList files = collectFiles(tree.path(), u"*.txt"_qs).files;
+    QCOMPARE(files.size(), 49);
+    // Depth first: what lies under a folder stands together, its own files first.
+    QMap<QString, QList<qsizetype>> under, directly;
+    const QStringList names = relativeTo(tree.path(), files);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QStringList parts = names.at(i).split(u'/');
+        for (qsizetype depth = 0; depth < parts.size(); ++depth)
+            under[parts.mid(0, depth).join(u'/')].append(i);
+        directly[parts.mid(0, parts.size() - 1).join(u'/')].append(i);
+    }
+    for (auto it = under.cbegin(); it != under.cend(); ++it) {
+        const QList<qsizetype> &at = it.value();
+        QCOMPARE(at.last() - at.first() + 1, at.size());
+        const QList<qsizetype> own = directly.value(it.key());
+        QCOMPARE(at.mid(0, own.size()), own);
+    }
+    QCOMPARE(under.size(), 7);
+
+    QStringList expected{files.first()};
+    for (const QString &file : files) {
+        if (holding.contains(file))
+            expected.append(file);
+    }
+    QCOMPARE(searchTextInFiles(files, u"кот"_qs).foundFiles, expected);
+    QList<qsizetype> told;
+    const FileReplaceResult result = replaceTextInFiles(files, u"кот"_qs, u"пёс"_qs,
+                                                        [&](qsizetype done, qsizetype, const QString &) {
+                                                            told.append(done);
+                                                            return true;
+                                                        });
+    QCOMPARE(result.changedFiles, expected.size());
+    QCOMPARE(told.size(), files.size());
+    QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
+    QCOMPARE(searchTextInFiles(files, u"пёс"_qs).foundFiles, expected);
 }
 
 void SearchInFilesTest::searchStopsAtUnreadableFile()

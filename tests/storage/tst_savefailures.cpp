@@ -198,14 +198,27 @@ private slots:
         QVERIFY(f.dialogs().messages.last().text.endsWith("It is not a regular file (a pipe, a device or a socket)."));
     }
 
+    // A save that changes nothing keeps the file and its links as they are;
+    // a real edit reaches both names.
     void bothHardLinksSeeTheEdit() {
         QTemporaryDir data;
         const QString first = data.filePath("a.txt"), second = data.filePath("b.txt");
         MainWindowFixture::writeFile(first, "old\r\n");
         QCOMPARE(::link(QFile::encodeName(first), QFile::encodeName(second)), 0);
+        const auto inode = [](const QString &path) {
+            struct stat info {};
+            return stat(QFile::encodeName(path), &info) == 0 ? info.st_ino : ino_t(0);
+        };
+        const ino_t before = inode(first);
         MainWindowFixture f;
         f.show();
         open(f, first);
+        QTest::keyClick(f.edit(), Qt::Key_X);
+        QTest::keyClick(f.edit(), Qt::Key_Backspace);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(first), QByteArray("old\r\n"));
+        QCOMPARE(inode(first), before);
+        QCOMPARE(inode(second), before);
         f.edit()->replaceSelection("new ");
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(first), QByteArray("new old\r\n"));

@@ -10,7 +10,9 @@
 #include "IniLexer.h"
 #include "LexerVariants.h"
 #include "OwnLexers.h"
+#include "RubyLexer.h"
 #include "ScintillaLexer.h"
+#include "ShellLexer.h"
 #include "TclLexer.h"
 #include "TexLexer.h"
 #include "TokenStyle.h"
@@ -23,7 +25,6 @@
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerfortran77.h>
 #include <Qsci/qscilexerperl.h>
-#include <Qsci/qscilexerruby.h>
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -114,7 +115,7 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
     add("Perl", "perl", "Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi", new QsciLexerPerl(this));
     add("PHP", "php", "PHP Files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc", new PhpLexer(this));
     add("Python", "python", "Python Files (*.py)|*.py", new PythonLexer(this));
-    add("Ruby", "ruby", "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw", new QsciLexerRuby(this));
+    add("Ruby", "ruby", "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw", new RubyLexer(this));
     add("SQL", "sql", "SQL Files (*.sql)|*.sql", new SybaseSqlLexer(this));
     add("Tcl/Tk", "tcl", "Tcl/Tk Files (*.tcl)|*.tcl", new TclLexer(this));
     add("TeX", "tex", "TeX Files (*.tex)|*.tex", new TexLexer(this));

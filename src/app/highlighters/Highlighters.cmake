@@ -10,7 +10,9 @@ target_sources(velmora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LinkOpener.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OwnLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OwnLexers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RubyLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScintillaLexer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShellLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TclLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TexLexer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UriLexer.cpp
@@ -25,7 +27,9 @@ target_sources(velmora_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LinkOpener.h
   ${CMAKE_CURRENT_LIST_DIR}/OwnLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/OwnLexers.h
+  ${CMAKE_CURRENT_LIST_DIR}/RubyLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/ScintillaLexer.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShellLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/TclLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/TexLexer.h
   ${CMAKE_CURRENT_LIST_DIR}/TokenStyle.h

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QtGlobal>
 
@@ -69,6 +71,35 @@ public:
 private:
     QSet<QByteArray> m_words;
     bool m_caseSensitive;
+};
+
+// Words numbered in the order they are first met, so that a line state can name one (the
+// end word of a here-document); at most limit words are kept.
+class WordNumbers
+{
+public:
+    explicit WordNumbers(int limit) : m_limit(limit) {}
+    // The number of word, or -1 when it is new and the table is full.
+    int number(const QByteArray &word)
+    {
+        const auto it = m_numbers.constFind(word);
+        if (it != m_numbers.cend())
+            return it.value();
+        if (m_words.size() >= m_limit)
+            return -1;
+        m_words.append(word);
+        m_numbers.insert(word, int(m_words.size() - 1));
+        return int(m_words.size() - 1);
+    }
+    QByteArray word(int number) const
+    {
+        return number >= 0 && number < m_words.size() ? m_words.at(number) : QByteArray();
+    }
+
+private:
+    QList<QByteArray> m_words;
+    QHash<QByteArray, int> m_numbers;
+    int m_limit;
 };
 
 // A position inside one line with its style buffer.

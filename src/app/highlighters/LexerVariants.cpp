@@ -162,26 +162,10 @@ PythonLexer::PythonLexer(QObject *parent) : QsciLexerPython(parent) {}
 const char *PythonLexer::keywords(int set) const
 {
     if (set == 1)
-        return "False None True and as assert async await break class continue def del elif else except exec "
-               "finally for from global if import in is lambda nonlocal not or pass print raise return try "
-               "while with yield";
+        return "False None True and as assert async await break class continue def del elif else except "
+               "finally for from global if import in is lambda nonlocal not or pass raise return try while "
+               "with yield";
     return QsciLexerPython::keywords(set);
-}
-
-// ---------------------------------------------------------------- UNIX shell
-
-ShellLexer::ShellLexer(QObject *parent) : QsciLexerBash(parent) {}
-
-const char *ShellLexer::keywords(int set) const
-{
-    if (set == 1)
-        return "case do done elif else esac fi for function if in select then time until while "
-               // Built-in commands.
-               "alias bg bind break builtin caller cd command compgen complete compopt continue declare dirs "
-               "disown echo enable eval exec exit export false fc fg getopts hash help history jobs kill let "
-               "local logout mapfile popd printf pushd pwd read readarray readonly return set shift shopt "
-               "source suspend test times trap true type typeset ulimit umask unalias unset wait";
-    return QsciLexerBash::keywords(set);
 }
 
 // ---------------------------------------------------------------- PHP

@@ -1,7 +1,6 @@
 // Ready-made highlighters of the editor component adapted to this editor's languages.
 #pragma once
 
-#include <Qsci/qscilexerbash.h>
 #include <Qsci/qscilexercsharp.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexeridl.h>
@@ -63,22 +62,12 @@ public:
     const char *keywords(int set) const override;
 };
 
-// Python 3: True, False and None are keywords.
+// Python 3: True, False and None are keywords; print and exec are functions.
 class PythonLexer : public QsciLexerPython
 {
     Q_OBJECT
 public:
     explicit PythonLexer(QObject *parent = nullptr);
-    const char *keywords(int set) const override;
-};
-
-// UNIX shell scripts: the keywords are the shell's reserved words and built-in commands;
-// other commands are ordinary words.
-class ShellLexer : public QsciLexerBash
-{
-    Q_OBJECT
-public:
-    explicit ShellLexer(QObject *parent = nullptr);
     const char *keywords(int set) const override;
 };
 

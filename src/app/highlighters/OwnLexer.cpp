@@ -34,6 +34,18 @@ QFont OwnLexer::defaultFont(int style) const
     return s ? withFontStyle(font, s->fontStyle) : font;
 }
 
+QColor OwnLexer::defaultPaper(int style) const
+{
+    const TokenStyle *s = findTokenStyle(m_styles, style);
+    return s && s->paper.isValid() ? s->paper : QsciLexerCustom::defaultPaper(style);
+}
+
+bool OwnLexer::defaultEolFill(int style) const
+{
+    const TokenStyle *s = findTokenStyle(m_styles, style);
+    return s ? s->eolFill : QsciLexerCustom::defaultEolFill(style);
+}
+
 void OwnLexer::setEditor(QsciScintilla *editor)
 {
     // QsciLexer keeps one editor; skip QsciLexerCustom's single-editor connection.

@@ -29,6 +29,8 @@ public:
     QString description(int style) const override;
     QColor defaultColor(int style) const override;
     QFont defaultFont(int style) const override;
+    QColor defaultPaper(int style) const override;
+    bool defaultEolFill(int style) const override;
 
     void setEditor(QsciScintilla *editor) override;
     void styleText(int start, int end) override;
@@ -47,7 +49,7 @@ protected:
     void styleLines(QsciScintilla *editor, int firstLine, int lastLine);
 
 private:
-        QByteArray m_language;
+    QByteArray m_language;
     TokenStyles m_styles;
     QList<QPointer<QsciScintilla>> m_editors;
 };

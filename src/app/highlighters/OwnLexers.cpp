@@ -5,6 +5,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 using namespace LexScan;
 namespace C = TokenColour;
 
@@ -398,7 +400,14 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
     if (i < length && columns[i] == indicatorColumn && line.at(i) != '\r' && line.at(i) != '\n') {
         const unsigned char indicator = line.at(i);
         if (indicator == '*' || indicator == '/') {
-            line.fill(i, length, Comment);
+            // A comment line ends with the code as well: its columns beyond are the identification area.
+            int end = i;
+            while (end < length && columns[end] <= m_codeEnd && !isLineBreak(line.at(end)))
+                ++end;
+            const int textEnd = line.textEnd();
+            line.fill(i, end, Comment);
+            line.fill(end, textEnd, IdentificationArea);
+            line.fill(std::max(end, textEnd), length, Space);
             return 0;
         }
         styles[i] = char(indicator == ' ' || indicator == '\t' ? Space : Indicator);

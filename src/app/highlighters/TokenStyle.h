@@ -14,6 +14,8 @@ struct TokenStyle {
     QString name;
     QColor colour;    // invalid: the lexer's default text colour
     int fontStyle = 0; // TokenFontStyle bits
+    QColor paper;      // invalid: the lexer's default background
+    bool eolFill = false; // the background runs on to the right edge after the line's end
 };
 
 using TokenStyles = QList<TokenStyle>;

@@ -287,6 +287,33 @@ private slots:
         QCOMPARE(f.edit()->wholeText(), QString("research"));
     }
 
+    // A history entry is read as single-byte text whatever UseUnicode says;
+    // one whose file is gone does nothing and stays.
+    void historyEntryReadsSingleByteAndSkipsGoneFiles() {
+        MainWindowFixture f;
+        f.show();
+        const QString kept = f.path("kept.txt"), gone = f.path("gone.txt");
+        MainWindowFixture::writeFile(kept, "ab");
+        MainWindowFixture::writeFile(gone, "cd");
+        open(f, kept);
+        open(f, gone);
+        QFile::remove(gone);
+        f.main().run().UseUnicode = true; // as UTF-16, "ab" would be one character
+        const auto item = [&](const QString &path) {
+            for (QAction *a : f.main().menu("miHistory")->actions())
+                if (a->data().toString() == path) return a;
+            return static_cast<QAction *>(nullptr);
+        };
+        const int windows = f.main().documents().size();
+        item(gone)->trigger();
+        QCOMPARE(f.main().documents().size(), windows);
+        QCOMPARE(historyCaptions(f.main()), (QStringList{gone, kept}));
+        item(kept)->trigger();
+        QCOMPARE(f.main().documents().size(), windows + 1);
+        QCOMPARE(f.edit()->wholeText(), QString("ab"));
+        QCOMPARE(f.doc()->caption(), kept);
+    }
+
     void closeCommandsAsk() {
         MainWindowFixture f;
         f.show();

@@ -102,7 +102,8 @@ void History::fillStaleMenu() {
 
 // Always read as single-byte text, whatever UseUnicode says.
 void History::open(const QString &path) {
-    if (QFileInfo(path).isFile()) m_main.files().openDocument(path, FileForm::SingleByte); // a vanished file does nothing
+    if (!QFileInfo(path).isFile()) return; // a vanished file does nothing
+    m_main.files().openDocument(path, FileForm::SingleByte);
 }
 
 void History::clear() {

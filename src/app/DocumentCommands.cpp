@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -53,14 +54,18 @@ void reopenWithEncoding(Tmainfrm &main, TextEncoding encoding) {
     main.files().reopen(doc, encoding);
 }
 
+// Every document in tab order, each written again even when unmodified; a
+// failed or cancelled save goes on to the next. Only the Save As of an
+// untitled document brings its window to the front; the window that was
+// active is active again afterwards.
 void saveAll(Tmainfrm &main) {
     DocTabs *tabs = main.docs();
     const int remembered = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        main.actions().runHandler(QStringLiteral("actSave"));
-    }
-    tabs->setCurrentIndex(remembered);
+    QList<QPointer<TEditFrm>> docs;
+    for (int i = 0; i < tabs->count(); ++i) docs << tabs->documentAt(i);
+    for (TEditFrm *doc : std::as_const(docs))
+        if (doc) main.guard().run([&] { main.files().saveDocument(doc); });
+    if (tabs->currentIndex() != remembered) tabs->setCurrentIndex(remembered);
 }
 
 } // namespace
@@ -84,9 +89,7 @@ void registerDocumentCommands(Tmainfrm &main) {
                  .execute = [&main, &files] {
                      files.dlgFileOpen.filterIndex = 32;
                      const auto name = main.dialogs().openFile(&main, files.dlgFileOpen);
-                     if (!name) return;
-                     main.NewDocumentWindow(*name);
-                     files.loadFile(*name);
+                     if (name) files.openDocument(*name, FileForm::BySetting);
                  },
                  .icon = QStringLiteral(":/icons/actOpen.svg")});
     actions.add({.name = QStringLiteral("actSave"), .caption = QObject::tr("&Save"), .hint = QObject::tr("Save"),

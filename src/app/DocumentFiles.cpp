@@ -96,8 +96,22 @@ DocumentFiles::DocumentFiles(Tmainfrm &main) : m_main(main), m_history(main) {
     dlgFileOpen.filter = QStringLiteral("All files (*.*)|*.*|");
 }
 
+bool DocumentFiles::unicodeFor(FileForm form) const {
+    return form == FileForm::BySetting ? m_main.run().UseUnicode : form == FileForm::Utf16;
+}
+
+TEditFrm *DocumentFiles::openDocument(const QString &path, FileForm form, TEditFrm *window) {
+    TEditFrm *doc = window ? window : m_main.NewDocumentWindow(path);
+    loadInto(doc, path, form);
+    return doc;
+}
+
+void DocumentFiles::loadInto(TEditFrm *doc, const QString &path, FileForm form) { load(doc, path, unicodeFor(form)); }
+
+void DocumentFiles::saveTo(TEditFrm *doc, const QString &path, FileForm form) { save(doc, path, unicodeFor(form)); }
+
 void DocumentFiles::loadFile(const QString &path) {
-    if (m_main.run().UseUnicode) LoadFileUnicode(path); else LoadFileAnsi(path);
+    if (TEditFrm *doc = m_main.activeDocument()) loadInto(doc, path, FileForm::BySetting);
 }
 
 void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
@@ -134,9 +148,7 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     if (wrap) doc->Edit->setWordWrap(true);
 }
 
-void DocumentFiles::load(const QString &path, bool unicode) {
-    TEditFrm *doc = m_main.activeDocument();
-    if (!doc) return;
+void DocumentFiles::load(TEditFrm *doc, const QString &path, bool unicode) {
     doc->Edit->setWordWrap(false);
     if (unicode && !QFileInfo::exists(path)) return;
     FileBytes bytes;
@@ -155,8 +167,12 @@ void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
     doc->Edit->setModifiedFlag(false); // the text is the file's again
 }
 
-void DocumentFiles::LoadFileAnsi(const QString &path) { load(path, false); }
-void DocumentFiles::LoadFileUnicode(const QString &path) { load(path, true); }
+void DocumentFiles::LoadFileAnsi(const QString &path) {
+    if (TEditFrm *doc = m_main.activeDocument()) load(doc, path, false);
+}
+void DocumentFiles::LoadFileUnicode(const QString &path) {
+    if (TEditFrm *doc = m_main.activeDocument()) load(doc, path, true);
+}
 
 void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unicode) {
     Editor::FileFormat format = doc->Edit->fileFormat();
@@ -192,23 +208,27 @@ void DocumentFiles::writeValidatorCopy(TEditFrm *doc) {
     m_main.guard().run([&] { doc->Edit->writeLinesToFile(folder + QStringLiteral("/test.html")); });
 }
 
-void DocumentFiles::SaveFileAnsi(const QString &path) { save(path, false); }
-void DocumentFiles::SaveFileUnicode(const QString &path) { save(path, true); }
+void DocumentFiles::SaveFileAnsi(const QString &path) {
+    if (TEditFrm *doc = m_main.activeDocument()) save(doc, path, false);
+}
+void DocumentFiles::SaveFileUnicode(const QString &path) {
+    if (TEditFrm *doc = m_main.activeDocument()) save(doc, path, true);
+}
 
-void DocumentFiles::save(const QString &path, bool unicode) {
-    TEditFrm *doc = m_main.activeDocument();
-    if (!doc) return;
+void DocumentFiles::save(TEditFrm *doc, const QString &path, bool unicode) {
     writeDocument(doc, path, unicode);
     doc->setCaption(path);
     writeValidatorCopy(doc);
     m_history.AddToHistory(path); // rebuilds the History menu as well
-    m_main.setStatusPanel(2, QFileInfo(path).fileName());
+    // The panel names the active document (DocumentIndicators), which a
+    // save of another one leaves as it is.
+    if (doc == m_main.activeDocument()) m_main.setStatusPanel(2, QFileInfo(path).fileName());
     doc->Edit->setModifiedFlag(false);
     m_main.diskWatch().remember(doc, path);
 }
 
 void DocumentFiles::saveFile(const QString &path) {
-    if (m_main.run().UseUnicode) SaveFileUnicode(path); else SaveFileAnsi(path);
+    if (TEditFrm *doc = m_main.activeDocument()) saveTo(doc, path, FileForm::BySetting);
 }
 
 bool DocumentFiles::saveAs(TEditFrm *doc) {
@@ -221,15 +241,14 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
                                  QObject::tr("\"%1\" already exists.\nDo you want to replace it?").arg(*name),
                                  Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return false;
-    saveFile(*name);
+    saveTo(doc, *name, FileForm::BySetting);
     m_main.docs()->renameDocument(doc, doc->fileName());
     return true;
 }
 
 bool DocumentFiles::saveDocument(TEditFrm *doc) {
     if (doc->caption().isEmpty()) return saveAs(doc);
-    m_main.documentArea()->setActiveSubWindow(doc);
     if (!m_main.diskWatch().confirmSave(doc, doc->caption())) return false;
-    saveFile(doc->caption());
+    saveTo(doc, doc->caption(), FileForm::BySetting);
     return true;
 }

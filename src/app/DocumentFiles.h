@@ -19,10 +19,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How a file is read or written: by the UseUnicode setting, or in one of
+// the two file forms whatever that setting says.
+enum class FileForm { BySetting, SingleByte, Utf16 };
+
 class DocumentFiles {
 public:
     explicit DocumentFiles(Tmainfrm &main);
 
+    // The one way a file is opened as a document (Open, History, drops, the
+    // command line): into a new document window titled with `path`, or into
+    // `window` when given (the first window that start-up makes). Returns
+    // the window; a file that cannot be read leaves it open and empty, and
+    // throws FileError.
+    TEditFrm *openDocument(const QString &path, FileForm form, TEditFrm *window = nullptr);
+
+    // Load and save of the document given. A save of a window that is not
+    // active leaves it in the background; a load writes the status panels,
+    // so it is given the active window (a new window is the active one).
+    void loadInto(TEditFrm *doc, const QString &path, FileForm form);
+    void saveTo(TEditFrm *doc, const QString &path, FileForm form);
+
+    // The same on the active window; nothing without one.
     // Reads a file into the active window by the UseUnicode setting.
     void loadFile(const QString &path);
     void LoadFileAnsi(const QString &path);
@@ -36,7 +54,8 @@ public:
     void reopen(TEditFrm *doc, TextEncoding encoding);
 
     // "Save" of one window: Save As for an untitled document. False when
-    // the save was cancelled.
+    // the save was cancelled. Only Save As brings the window to the front,
+    // so that the user sees which document the dialog names.
     bool saveDocument(TEditFrm *doc);
     bool saveAs(TEditFrm *doc);
 
@@ -49,9 +68,10 @@ private:
     History m_history;
 
     void readBytes(const QString &path, FileBytes &bytes);
-    void load(const QString &path, bool unicode);
+    bool unicodeFor(FileForm form) const;
+    void load(TEditFrm *doc, const QString &path, bool unicode);
     void showLoaded(TEditFrm *doc, const QString &path);
     void writeDocument(TEditFrm *doc, const QString &path, bool unicode);
     void writeValidatorCopy(TEditFrm *doc);
-    void save(const QString &path, bool unicode);
+    void save(TEditFrm *doc, const QString &path, bool unicode);
 };

@@ -12,12 +12,16 @@ namespace {
 const QString HISTORY = QStringLiteral("HISTORY");
 }
 
-History::History(Tmainfrm &main) : m_main(main) {
-    m_menu = main.createMenu(QStringLiteral("miHistory"), QObject::tr("History"));
+History::History(Tmainfrm &main)
+    : m_main(main),
+      m_entries(main.createMenu(QStringLiteral("miHistory"), QObject::tr("History")), main.guard(),
+                [this](const CommandSender &item) { open(item.data.toString()); }) {
     main.actions().add({.name = QStringLiteral("actClearH"), .caption = QObject::tr("Clear History"),
                         .category = QStringLiteral("File"), .execute = [this] { clear(); }});
-    m_menu->addAction(main.actions().action(QStringLiteral("actClearH")));
-    QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] {
+    QMenu *m = menu();
+    m->addAction(main.actions().action(QStringLiteral("actClearH")));
+    m_entries.setSeparatorBeforeEntries(true);
+    QObject::connect(m, &QMenu::aboutToShow, m, [this] {
         m_main.guard().run([this] { fillStaleMenu(); });
     });
 }
@@ -82,23 +86,11 @@ void History::RebuildHistoryMenu() {
 }
 
 void History::fillMenu(const QStringList &shown) {
-    const auto items = m_menu->actions();
-    for (int i = 1; i < items.size(); ++i) {
-        m_menu->removeAction(items[i]);
-        if (items[i]->parent() == m_menu) delete items[i];
-    }
-    bool any = false;
-    for (const QString &path : shown) {
-        if (path.isEmpty()) continue;
-        if (!any) m_menu->addSeparator();
-        any = true;
-        // "&" in a path is shown as itself, not as an accelerator.
-        QAction *a = m_menu->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
-        a->setData(path);
-        QObject::connect(a, &QAction::triggered, m_menu, [this, path] {
-            m_main.guard().run([&] { open(path); });
-        });
-    }
+    QList<MenuEntry> items;
+    items.reserve(shown.size());
+    for (const QString &path : shown)
+        if (!path.isEmpty()) items.append({path, path}); // the whole path is the caption
+    m_entries.setEntries(items);
 }
 
 void History::fillStaleMenu() {
@@ -108,10 +100,10 @@ void History::fillStaleMenu() {
     fillMenu(list.mid(0, std::min<int>(list.size(), m_main.run().Maxf)));
 }
 
+// Always read as single-byte text, whatever UseUnicode says.
 void History::open(const QString &path) {
     if (!QFileInfo(path).isFile()) return; // a vanished file does nothing
-    m_main.NewDocumentWindow(path);
-    m_main.files().LoadFileAnsi(path);
+    m_main.files().openDocument(path, FileForm::SingleByte);
 }
 
 void History::clear() {

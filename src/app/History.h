@@ -1,6 +1,8 @@
 // Recent files: "History.ini" and the "History" submenu of the File menu.
 #pragma once
 
+#include "FolderMenu.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,13 +19,13 @@ public:
     void clear(); // "Clear History"
     QStringList entries() const; // as stored, at most Maxf
 
-    QMenu *menu() const { return m_menu; }
+    QMenu *menu() const { return m_entries.menu(); }
     // Histories longer than this fill their menu when it is about to show.
     static constexpr int kItemsBuiltAtOnce = 1000;
 
 private:
     Tmainfrm &m_main;
-    QMenu *m_menu;
+    FolderMenu m_entries; // the paths after "Clear History"
     bool m_failureTold = false;
     bool m_menuStale = false; // the menu waits for its next showing to be filled
 

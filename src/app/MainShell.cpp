@@ -114,8 +114,7 @@ QString MainShell::droppedFile(const QMimeData *data) {
 }
 
 void MainShell::openDroppedFile(const QString &path) {
-    m_main.NewDocumentWindow(path);
-    m_main.files().LoadFileAnsi(path);
+    m_main.files().openDocument(path, FileForm::SingleByte);
 }
 
 bool MainShell::handleDrop(QEvent *event) {

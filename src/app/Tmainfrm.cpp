@@ -411,7 +411,7 @@ void Tmainfrm::showEvent(QShowEvent *e) {
 void Tmainfrm::firstShow() {
     TEditFrm *doc = NewDocumentWindow(QString());
     if (m_arguments.size() == 1)
-        m_files->loadFile(m_arguments.first());
+        m_files->openDocument(m_arguments.first(), FileForm::BySetting, doc);
     else
         loadStartupTemplate(doc);
 }

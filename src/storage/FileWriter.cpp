@@ -45,11 +45,21 @@ bool isFolderProblem(int error) {
 }
 
 // The file a write goes to: a symbolic link is resolved, so the link stays.
+// A link to a file not there yet is followed link by link (as the system
+// does, at most 40 of them) to the name the new file gets.
 QByteArray resolveLinks(const QByteArray &path) {
     struct stat info {};
     if (lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     char resolved[PATH_MAX];
-    return realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+    if (realpath(path.constData(), resolved)) return QByteArray(resolved);
+    QByteArray current = path;
+    for (int hop = 0; hop < 40 && lstat(current.constData(), &info) == 0 && S_ISLNK(info.st_mode); ++hop) {
+        const ssize_t size = readlink(current.constData(), resolved, sizeof resolved);
+        if (size <= 0 || size_t(size) >= sizeof resolved) break;
+        const QByteArray next(resolved, size);
+        current = next.startsWith('/') ? next : NativePath::folderOf(current) + '/' + next;
+    }
+    return current;
 }
 
 // Creates a new file with a short random name in `folder`; returns the

@@ -37,7 +37,8 @@ private:
 //     kept and the error names it.
 //   - a writable file in a folder where no file can be created is rewritten in
 //     place from a complete copy made in the system's temporary folder.
-// A symbolic link is followed: the link stays, its target is written.
+// A symbolic link is followed: the link stays, its target is written (and
+// created, when the link names a file not there yet).
 //
 // Refused at open(): a folder, a pipe, a device or a socket as target (never
 // replaced by a regular file), an existing file that cannot be written, and a

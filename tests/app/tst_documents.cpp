@@ -11,7 +11,9 @@
 #include "convert/FileText.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -205,25 +207,6 @@ private slots:
         QVERIFY(historyCaptions(f.main()).isEmpty());
     }
 
-    // A save that fails leaves the old file whole and the document modified.
-    void failedSaveKeepsTheOldFile() {
-        MainWindowFixture f;
-        f.show();
-        const QString target = f.path("ro/doc.txt");
-        MainWindowFixture::writeFile(target, "old");
-        QFile::setPermissions(target, QFile::ReadOwner);
-        f.edit()->replaceSelection("new");
-        f.dialogs().fileAnswers.push_back(target);
-        f.dialogs().messageAnswers.push_back(Dialogs::Yes); // replace the existing file
-        f.run("actSave");
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        if (MainWindowFixture::readFile(target) == "new") QSKIP("running with rights that ignore file permissions");
-        QCOMPARE(MainWindowFixture::readFile(target), QByteArray("old"));
-        QVERIFY(f.edit()->modified());
-        QCOMPARE(f.doc()->caption(), QString());
-        QVERIFY(f.dialogs().messages.last().text.startsWith("Cannot create file"));
-    }
-
     void saveKeepsPermissions() {
         MainWindowFixture f;
         f.show();
@@ -235,6 +218,59 @@ private slots:
         QVERIFY(f.run("actSave"));
         QVERIFY(QFile::permissions(target) & QFile::ExeOwner);
         QCOMPARE(MainWindowFixture::readFile(target), QByteArray("#!/bin/sh\necho\n"));
+    }
+
+    // Save All writes every titled document where it stands: no window is
+    // brought to the front, so the active one and its panels stay.
+    void saveAllLeavesTheActiveWindow() {
+        MainWindowFixture f;
+        f.show();
+        QVERIFY(f.run("actCloseCurWin")); // the untitled first window would ask for a name
+        QCoreApplication::processEvents();
+        QList<TEditFrm *> docs;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = f.path(QString("doc%1.txt").arg(i));
+            MainWindowFixture::writeFile(path, "old");
+            open(f, path);
+            f.edit()->replaceWholeText(QString("new %1").arg(i));
+            docs << f.doc();
+        }
+        f.main().documentArea()->setActiveSubWindow(docs[1]);
+        QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
+        QSignalSpy activations(f.main().documentArea(), &QMdiArea::subWindowActivated);
+        QVERIFY(f.run("actSaveAll"));
+        QCOMPARE(activations.size(), 0);
+        QCOMPARE(f.doc(), docs[1]);
+        QCOMPARE(f.main().docs()->currentIndex(), f.main().docs()->indexOf(docs[1]));
+        QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(MainWindowFixture::readFile(f.path(QString("doc%1.txt").arg(i))), QString("new %1").arg(i).toLatin1());
+            QVERIFY(!docs[i]->Edit->modified());
+        }
+    }
+
+    // An untitled document is named in the save dialog in front of the user;
+    // the window active before is active again afterwards.
+    void saveAllNamesAnUntitledDocument() {
+        MainWindowFixture f;
+        f.show();
+        TEditFrm *untitled = f.doc();
+        untitled->Edit->replaceWholeText("fresh");
+        const QString titled = f.path("titled.txt");
+        MainWindowFixture::writeFile(titled, "same");
+        open(f, titled);
+        TEditFrm *active = f.doc();
+        TEditFrm *named = nullptr;
+        QObject::connect(f.main().documentArea(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow *w) {
+            if (!named) named = qobject_cast<TEditFrm *>(w);
+        });
+        f.dialogs().fileAnswers.push_back(f.path("fresh.txt"));
+        QVERIFY(f.run("actSaveAll"));
+        QCOMPARE(named, untitled);
+        QCOMPARE(f.doc(), active);
+        QCOMPARE(MainWindowFixture::readFile(f.path("fresh.txt")), QByteArray("fresh"));
+        QCOMPARE(untitled->caption(), f.path("fresh.txt"));
+        QCOMPARE(MainWindowFixture::readFile(titled), QByteArray("same")); // unmodified, written again
     }
 
     void validatorCopy() {
@@ -281,6 +317,33 @@ private slots:
         item->trigger();
         QCOMPARE(f.main().documents().size(), 3);
         QCOMPARE(f.edit()->wholeText(), QString("research"));
+    }
+
+    // A history entry is read as single-byte text whatever UseUnicode says;
+    // one whose file is gone does nothing and stays.
+    void historyEntryReadsSingleByteAndSkipsGoneFiles() {
+        MainWindowFixture f;
+        f.show();
+        const QString kept = f.path("kept.txt"), gone = f.path("gone.txt");
+        MainWindowFixture::writeFile(kept, "ab");
+        MainWindowFixture::writeFile(gone, "cd");
+        open(f, kept);
+        open(f, gone);
+        QFile::remove(gone);
+        f.main().run().UseUnicode = true; // as UTF-16, "ab" would be one character
+        const auto item = [&](const QString &path) {
+            for (QAction *a : f.main().menu("miHistory")->actions())
+                if (a->data().toString() == path) return a;
+            return static_cast<QAction *>(nullptr);
+        };
+        const int windows = f.main().documents().size();
+        item(gone)->trigger();
+        QCOMPARE(f.main().documents().size(), windows);
+        QCOMPARE(historyCaptions(f.main()), (QStringList{gone, kept}));
+        item(kept)->trigger();
+        QCOMPARE(f.main().documents().size(), windows + 1);
+        QCOMPARE(f.edit()->wholeText(), QString("ab"));
+        QCOMPARE(f.doc()->caption(), kept);
     }
 
     void closeCommandsAsk() {

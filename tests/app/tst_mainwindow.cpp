@@ -264,26 +264,6 @@ private slots:
         QCOMPARE(f.terminations(), 1);
     }
 
-    void unwritableProgramFolderStillWorks() {
-        QTemporaryDir data;
-        const QString file = data.filePath("a.txt");
-        MainWindowFixture::writeFile(file, "text");
-        MainWindowFixture f;
-        QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::ExeOwner);
-        const bool writable = QFileInfo(f.dir()).isWritable() && QFile(f.path("probe")).open(QIODevice::WriteOnly);
-        if (writable) {
-            QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("running with rights that ignore folder permissions");
-        }
-        f.show();
-        f.main().files().LoadFileAnsi(file);
-        QCOMPARE(f.edit()->wholeText(), QString("text"));
-        QVERIFY(f.edit()->currentSettings().wordWrap); // the load finished
-        f.main().close();
-        QCOMPARE(f.terminations(), 1);
-        QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
     void browserTabWritesTestHtml() {
         MainWindowFixture f;
         f.show();

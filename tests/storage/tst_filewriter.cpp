@@ -175,13 +175,43 @@ private slots:
         QCOMPARE(statOf(dir.filePath("new.txt")).st_mode & 07777, mode_t(0644));
     }
 
+    // The link stays a link and its target gets the content; the temporary
+    // copy is made beside the target, so the link's folder keeps no trace.
+    void symbolicLinkStaysALink_data() {
+        QTest::addColumn<QByteArray>("linkText"); // as stored in "links/link.txt"
+        QTest::addColumn<QString>("target");      // relative to the test folder
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("beside the link") << QByteArray("real.txt") << "links/real.txt" << true;
+        QTest::newRow("in another folder") << QByteArray("../files/real.txt") << "files/real.txt" << true;
+        QTest::newRow("through a second link") << QByteArray("hop.txt") << "files/real.txt" << true;
+        QTest::newRow("not there yet") << QByteArray("../files/new.txt") << "files/new.txt" << false;
+    }
     void symbolicLinkStaysALink() {
+        QFETCH(QByteArray, linkText);
+        QFETCH(QString, target);
+        QFETCH(bool, targetExists);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("real.txt"), "old");
-        QVERIFY(QFile::link(dir.filePath("real.txt"), dir.filePath("link.txt")));
-        FileWriter::writeWhole(dir.filePath("link.txt"), "new");
-        QVERIFY(S_ISLNK(statOf(dir.filePath("link.txt")).st_mode));
-        QCOMPARE(readBytes(dir.filePath("real.txt")), QByteArray("new"));
+        QDir(dir.path()).mkpath("links");
+        QDir(dir.path()).mkpath("files");
+        if (targetExists) writeBytes(dir.filePath(target), "old");
+        QCOMPARE(::symlink("../files/real.txt", QFile::encodeName(dir.filePath("links/hop.txt")).constData()), 0);
+        const QString link = dir.filePath("links/link.txt");
+        QCOMPARE(::symlink(linkText.constData(), QFile::encodeName(link).constData()), 0);
+        FileWriter::writeWhole(link, "new");
+        QVERIFY(S_ISLNK(statOf(link).st_mode));
+        QCOMPARE(QFile::symLinkTarget(link), QFileInfo(QFileInfo(link).path() + '/' + linkText).absoluteFilePath());
+        QVERIFY(S_ISREG(statOf(dir.filePath(target)).st_mode));
+        QCOMPARE(readBytes(dir.filePath(target)), QByteArray("new"));
+        QCOMPARE(namesIn(dir.filePath("links")), (QStringList{"hop.txt", "link.txt"} + (target.startsWith("links/") ? QStringList{"real.txt"} : QStringList{})));
+    }
+
+    void linkLoopIsRefused() {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("loop.txt");
+        QCOMPARE(::symlink("loop.txt", QFile::encodeName(link).constData()), 0);
+        QVERIFY_THROWS_EXCEPTION(FileWriteError, FileWriter::writeWhole(link, "new"));
+        QVERIFY(S_ISLNK(statOf(link).st_mode));
+        QCOMPARE(namesIn(dir.path()), QStringList{"loop.txt"});
     }
 
     // The temporary name is short: the longest names a folder allows save.

@@ -1,9 +1,11 @@
 // Saving and opening through the commands when the file system says no: a
-// full disk under a document, "settings.ini" and "History.ini"; pipes and
-// devices; hard links; a file name that is not UTF-8.
+// full disk under a document, "settings.ini" and "History.ini"; a read-only
+// disk under a document and under the program folder; pipes and devices;
+// hard links; a file name that is not UTF-8.
 #include "storage/SmallDisk.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
+#include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "storage/NativePath.h"
@@ -95,6 +97,56 @@ private slots:
                  qPrintable(told));
         QVERIFY2(told.endsWith("No space left on device"), qPrintable(told));
         QVERIFY(!told.contains("errors.log"));
+        disk.reset(); // before the fixture removes its folder
+    }
+
+    // A file the system will not let us write (on a read-only disk; without
+    // mounts, a read-only file): the old bytes stay, the document stays
+    // modified and untitled, and the reason is told.
+    void failedSaveKeepsTheOldFile() {
+        QTemporaryDir data;
+        SmallDisk::Mount disk(data.path(), 64);
+        const QString target = data.filePath("doc.txt");
+        MainWindowFixture::writeFile(target, "old");
+        QVERIFY(disk.mounted() ? disk.makeReadOnly() : QFile::setPermissions(target, QFile::ReadOwner));
+        if (QFile(target).open(QIODevice::WriteOnly | QIODevice::Append))
+            QSKIP("no mounts, and rights that ignore file permissions");
+        MainWindowFixture f;
+        f.show();
+        f.edit()->replaceSelection("new");
+        f.dialogs().fileAnswers.push_back(target);
+        f.dialogs().messageAnswers.push_back(Dialogs::Yes); // replace the existing file
+        f.run("actSave");
+        QCOMPARE(MainWindowFixture::readFile(target), QByteArray("old"));
+        QVERIFY(f.edit()->modified());
+        QCOMPARE(f.doc()->caption(), QString());
+        QVERIFY(f.dialogs().messages.last().text.startsWith("Cannot create file \"" + target + "\"."));
+    }
+
+    // A program folder that cannot be written (a read-only disk; without
+    // mounts, a read-only folder): files still load, and the application
+    // still closes although history and settings cannot be saved.
+    void unwritableProgramFolderStillWorks() {
+        QTemporaryDir data;
+        const QString file = data.filePath("a.txt");
+        MainWindowFixture::writeFile(file, "text");
+        std::optional<SmallDisk::Mount> disk;
+        MainWindowFixture f({}, [&](const QString &dir) { disk.emplace(dir, 64); });
+        const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(disk->mounted() ? disk->makeReadOnly() : QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::ExeOwner));
+        if (QFile(f.path("probe")).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(f.dir(), writable);
+            QSKIP("no mounts, and rights that ignore folder permissions");
+        }
+        f.show();
+        f.main().files().LoadFileAnsi(file);
+        QCOMPARE(f.edit()->wholeText(), QString("text"));
+        QVERIFY(f.edit()->currentSettings().wordWrap); // the load finished
+        QVERIFY(!QFile::exists(f.path("History.ini")));
+        f.main().close();
+        QCOMPARE(f.terminations(), 1);
+        QVERIFY(!QFile::exists(f.path("settings.ini")));
+        if (!disk->mounted()) QFile::setPermissions(f.dir(), writable);
         disk.reset(); // before the fixture removes its folder
     }
 

@@ -79,6 +79,10 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     setMarginMarkerMask(kBookmarkMargin, 0x3FF);
     for (int form = 0; form < 3; ++form)
         SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kBreakMarker + form), static_cast<long>(SC_MARK_EMPTY));
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                keepBreakOfJoinedLines(position, type, length);
+            });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_undoLocks > 0) m_changedWhileLocked = true;
@@ -200,6 +204,32 @@ QList<LineBreakAt> Editor::ownLineBreaks() const {
         breaks.append({line, LineBreak(form)});
     }
     return breaks;
+}
+
+int Editor::ownBreakOf(int line) const {
+    const unsigned long markers = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) & kBreakMarkerMask;
+    for (int form = 0; form < 3; ++form)
+        if (markers & (1UL << (kBreakMarker + form))) return form;
+    return -1;
+}
+
+// A deletion across breaks leaves its first line ending with the break of
+// its last line. The editor itself keeps the first line's markers and adds
+// those of every line removed, which would hand a deleted line's own break
+// to the line that follows it.
+void Editor::keepBreakOfJoinedLines(int position, int type, int length) {
+    if (type & SC_MOD_BEFOREDELETE) {
+        const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+        const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length));
+        m_joinLine = last > first ? int(first) : -1;
+        if (m_joinLine >= 0) m_joinedBreak = ownBreakOf(int(last));
+    } else if ((type & SC_MOD_DELETETEXT) && m_joinLine >= 0) {
+        const auto line = static_cast<unsigned long>(std::exchange(m_joinLine, -1));
+        for (int form = 0; form < 3; ++form)
+            while (SendScintilla(SCI_MARKERGET, line) & (1UL << (kBreakMarker + form)))
+                SendScintilla(SCI_MARKERDELETE, line, static_cast<long>(kBreakMarker + form));
+        if (m_joinedBreak >= 0) SendScintilla(SCI_MARKERADD, line, static_cast<long>(kBreakMarker + m_joinedBreak));
+    }
 }
 
 bool Editor::hasOwnLineBreaks() const { return SendScintilla(SCI_MARKERNEXT, 0UL, kBreakMarkerMask) >= 0; }

@@ -214,6 +214,8 @@ private:
     int m_glyphsDefined = 0; // bit n: the glyph of bookmark n exists
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
+    int m_joinLine = -1;    // a deletion about to join lines: the first of them
+    int m_joinedBreak = -1; // the own break that then ends it; -1: the main form
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
 
     class BulkLoad;
@@ -226,4 +228,6 @@ private:
     void trimLineEnd(int line);
     void defineBookmarkGlyph(int n);
     void showScrollHint();
+    int ownBreakOf(int line) const;
+    void keepBreakOfJoinedLines(int position, int type, int length);
 };

@@ -1,13 +1,14 @@
 // File stamps from stat(2).
 #include "FileStamp.h"
 
-#include <QFile>
+#include "storage/NativePath.h"
+
 #include <sys/stat.h>
 
 FileStamp FileStamp::of(const QString &path) {
     FileStamp s;
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    if (path.isEmpty() || ::stat(NativePath::encode(path).constData(), &st) != 0) return s;
     s.exists = true;
     s.size = st.st_size;
     s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

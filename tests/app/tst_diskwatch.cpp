@@ -5,6 +5,8 @@
 #include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "storage/FileWriter.h"
+#include "storage/NativePath.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -146,6 +148,27 @@ private slots:
         QVERIFY(f.run("actSave"));
         QCOMPARE(questionsAbout(f, file), 1);
         QCOMPARE(MainWindowFixture::readFile(file), QByteArray("first"));
+    }
+
+    // A name that is not UTF-8 (a Windows-1251 byte) is watched like any other.
+    void changeToFileWithNonUtf8NameIsSeen() {
+        MainWindowFixture f;
+        const QString file = NativePath::decode(NativePath::encode(f.path("page-")) + "\xEF.txt");
+        f.show();
+        FileWriter::writeWhole(file, "first");
+        f.dialogs().fileAnswers.push_back(file);
+        f.run("actOpen");
+        TEditFrm *doc = f.doc();
+        QCOMPARE(doc->Edit->wholeText(), QString("first"));
+        f.run("actNew");
+        QCoreApplication::processEvents();
+        FileWriter::writeWhole(file, "written by another program");
+        comeBackTo(f, doc); // unanswered: No, keep the text
+        QCOMPARE(questionsAbout(f, file), 1);
+        doc->Edit->replaceSelection("mine ");
+        f.dialogs().messageAnswers.push_back(Dialogs::No);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(questionsAbout(f, file), 2);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +183,34 @@ private slots:
         QCOMPARE(e.wholeText(), QString("\"\""));
     }
 
+    // Deleting across breaks: the line left ends with the break of the last
+    // line the deletion reached; other lines keep their own.
+    void deletionKeepsTheBreaksOfOtherLines_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QByteArray>("expected");
+        // The file "a\r\nb\nc\r\nd\r\n" is the text "a\nb\nc\nd"; b alone ends with LF.
+        QTest::newRow("line b") << 2 << 4 << QByteArray("a\r\nc\r\nd\r\n");
+        QTest::newRow("lines a and b") << 0 << 4 << QByteArray("c\r\nd\r\n");
+        QTest::newRow("line c") << 4 << 6 << QByteArray("a\r\nb\nd\r\n");
+        QTest::newRow("break after a") << 1 << 2 << QByteArray("ab\nc\r\nd\r\n");
+        QTest::newRow("break after b") << 3 << 4 << QByteArray("a\r\nbc\r\nd\r\n");
+        QTest::newRow("within line b") << 2 << 3 << QByteArray("a\r\n\nc\r\nd\r\n");
+        QTest::newRow("everything") << 0 << 7 << QByteArray("\r\n");
+    }
+    void deletionKeepsTheBreaksOfOtherLines() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QByteArray, expected);
+        Editor e;
+        e.loadFileBytes(QByteArrayView("a\r\nb\nc\r\nd\r\n"), false);
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(from), static_cast<long>(to - from));
+        QByteArray out;
+        QBuffer buffer(&out);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(e.writeText(buffer, e.fileFormat()));
+        QCOMPARE(out, expected);
+    }
     void linesFromFileKeepTheirForm() {
         QTemporaryDir dir;
         const QString in = dir.filePath("in.txt"), out = dir.filePath("out.txt");

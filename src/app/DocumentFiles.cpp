@@ -162,9 +162,19 @@ void DocumentFiles::load(TEditFrm *doc, const QString &path, bool unicode) {
 void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
     FileBytes bytes;
     readBytes(doc->caption(), bytes);
+    // UTF-16 has two bytes a unit: read so, an odd file would lose its last
+    // byte, and the next save would write the file without it.
+    const bool utf16 = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16LeBom
+                       || encoding == TextEncoding::Utf16Be || encoding == TextEncoding::Utf16BeBom;
+    if (utf16 && bytes.view().size() % 2 != 0) {
+        m_main.showError(QObject::tr("\"%1\" has an odd number of bytes, so it is not UTF-16 text. "
+                                     "The document stays as it was.").arg(doc->fileName()));
+        return;
+    }
     doc->Edit->loadFileBytes(bytes.view(), chosenEncoding(encoding, bytes.view()),
                              [&bytes](qsizetype used) { bytes.release(used); });
     doc->Edit->setModifiedFlag(false); // the text is the file's again
+    m_main.diskWatch().remember(doc, doc->caption());
 }
 
 void DocumentFiles::LoadFileAnsi(const QString &path) {

@@ -151,6 +151,24 @@ private slots:
         QCOMPARE(MainWindowFixture::readFile(file), bytes);
     }
 
+    // An odd number of bytes cannot be UTF-16: the reopen is refused instead
+    // of dropping the last byte, and a save writes the file as it was.
+    void oddFileIsNotReopenedAsUtf16() {
+        MainWindowFixture f;
+        f.show();
+        const QString file = f.path("odd.txt");
+        const QByteArray bytes("abc\r\nde");
+        MainWindowFixture::writeFile(file, bytes);
+        open(f, file);
+        QVERIFY(f.run("actReopenUtf16Be"));
+        QCOMPARE(f.dialogs().messages.size(), 1);
+        QVERIFY(f.dialogs().messages[0].text.contains(u"odd number of bytes"_s));
+        QCOMPARE(f.edit()->wholeText(), u"abc\r\nde"_s);
+        typeAndDelete(f.edit());
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
     // A document kept in its own code page falls back to UTF-8 for a
     // character the page lacks, and the message names that page.
     void characterTheCodePageLacksIsSavedAsUtf8() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 using Search::TextPoint;
 using Search::TextRange;
@@ -55,12 +56,22 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     const long start = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(first));
     const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
     const QByteArray utf8 = lines.toUtf8();
+    // Replacing the run of lines at once would drop the markers of its lines
+    // (each line's own break, bookmarks): they are put back afterwards.
+    std::vector<long> markers;
+    for (int line = first; line <= last; ++line)
+        markers.push_back(m_editor.SendScintilla(QsciScintilla::SCI_MARKERGET, u(line)));
     const Editor::WrapPause pause(m_editor, utf8.size());
     // The UTF-16 index is built once afterwards instead of line by line.
     m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
     m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
+    if (lines.count(u'\n') != last - first) return; // lines added or taken: no line to match
+    for (int line = first; line <= last; ++line) {
+        m_editor.SendScintilla(QsciScintilla::SCI_MARKERDELETE, u(line), -1L);
+        m_editor.SendScintilla(QsciScintilla::SCI_MARKERADDSET, u(line), markers[size_t(line - first)]);
+    }
 }
 
 TextPoint EditorSearchTarget::caret() const {

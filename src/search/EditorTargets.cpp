@@ -57,21 +57,22 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
     const QByteArray utf8 = lines.toUtf8();
     // Replacing the run of lines at once would drop the markers of its lines
-    // (each line's own break, bookmarks): they are put back afterwards.
-    std::vector<long> markers;
-    for (int line = first; line <= last; ++line)
-        markers.push_back(m_editor.SendScintilla(QsciScintilla::SCI_MARKERGET, u(line)));
+    // (each line's own break, bookmarks): they are put back afterwards. Only
+    // the marked lines are visited, so a run without markers costs nothing.
+    std::vector<std::pair<int, long>> marked;
+    for (long line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(first), -1L); line >= 0 && line <= last;
+         line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(line + 1), -1L))
+        marked.emplace_back(int(line), m_editor.SendScintilla(QsciScintilla::SCI_MARKERGET, u(line)));
     const Editor::WrapPause pause(m_editor, utf8.size());
     // The UTF-16 index is built once afterwards instead of line by line.
     m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
     m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
-    if (lines.count(u'\n') != last - first) return; // lines added or taken: no line to match
-    for (int line = first; line <= last; ++line) {
-        m_editor.SendScintilla(QsciScintilla::SCI_MARKERDELETE, u(line), -1L);
-        m_editor.SendScintilla(QsciScintilla::SCI_MARKERADDSET, u(line), markers[size_t(line - first)]);
-    }
+    if (marked.empty() || lines.count(u'\n') != last - first) return; // nothing to restore, or no line to match
+    // The replaced lines' markers all ended up on the first line.
+    m_editor.SendScintilla(QsciScintilla::SCI_MARKERDELETE, u(first), -1L);
+    for (const auto &[line, set] : marked) m_editor.SendScintilla(QsciScintilla::SCI_MARKERADDSET, u(line), set);
 }
 
 TextPoint EditorSearchTarget::caret() const {

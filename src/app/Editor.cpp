@@ -83,6 +83,11 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 keepBreakOfJoinedLines(position, type, length);
             });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int token, int) {
+                if ((type & SC_MOD_CONTAINER) && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+                    restoreLineMarkers(token);
+            });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_undoLocks > 0) m_changedWhileLocked = true;
@@ -232,6 +237,31 @@ void Editor::keepBreakOfJoinedLines(int position, int type, int length) {
     }
 }
 
+int Editor::markersUndoPoint(int first, int last, std::vector<std::pair<int, long>> marked) {
+    const int token = m_nextUndoToken++;
+    m_undoMarkers[token] = LineMarkers{first, last, std::move(marked)};
+    markersUndoPoint(token);
+    return token;
+}
+
+void Editor::markersUndoPoint(int token) {
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L); // never merged with a neighbour
+}
+
+// Runs when undo or redo passes a markers point: the text of the lines is
+// what it was when the markers were recorded (the point before the change
+// is undone after the change's text, the one after it redone after it).
+void Editor::restoreLineMarkers(int token) {
+    const auto it = m_undoMarkers.find(token);
+    if (it == m_undoMarkers.end() || it->second.last >= lineCount()) return;
+    const LineMarkers &m = it->second;
+    for (long line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(m.first), -1L);
+         line >= 0 && line <= m.last; line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1L))
+        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
+    for (const auto &[line, set] : m.marked)
+        SendScintilla(SCI_MARKERADDSET, static_cast<unsigned long>(line), set);
+}
+
 bool Editor::hasOwnLineBreaks() const { return SendScintilla(SCI_MARKERNEXT, 0UL, kBreakMarkerMask) >= 0; }
 
 void Editor::clearOwnLineBreaks() {
@@ -241,6 +271,7 @@ void Editor::clearOwnLineBreaks() {
 
 void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    m_undoMarkers.clear();
     SendScintilla(SCI_SETSAVEPOINT);
     m_stickyModified = wasModified;
     // Caret and view to the start without scrolling to the caret: that lays
@@ -499,7 +530,10 @@ bool Editor::canPaste() const {
 
 bool Editor::canUndoEdit() const { return !isReadOnly() && isUndoAvailable(); }
 bool Editor::canRedoEdit() const { return !isReadOnly() && isRedoAvailable(); }
-void Editor::clearUndo() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+void Editor::clearUndo() {
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    m_undoMarkers.clear();
+}
 
 void Editor::lockUndo() {
     if (m_undoLocks++ == 0) {

@@ -13,6 +13,9 @@
 #include <QKeySequence>
 #include <array>
 #include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 class QsciLexer;
@@ -76,6 +79,13 @@ public:
     bool hasOwnLineBreaks() const;
     // Every line takes the main form (the Dos, Unix and Mac commands).
     void clearOwnLineBreaks();
+    // The undo history holds text, not markers (each line's own break,
+    // bookmarks). A change that rewrites a run of lines whole, keeping their
+    // count, records the markers the lines have after it: inside the change's
+    // undo step, `markersUndoPoint` before the change and again (with the
+    // token it returned) after it. Undo and redo of the step put them back.
+    int markersUndoPoint(int first, int last, std::vector<std::pair<int, long>> marked);
+    void markersUndoPoint(int token);
 
     // Lines from a file, read as an opened file is, split at CR LF, CR or
     // LF; a break at the very end gives an empty last line. The file's
@@ -214,6 +224,13 @@ private:
     int m_glyphsDefined = 0; // bit n: the glyph of bookmark n exists
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
+    struct LineMarkers {
+        int first, last;
+        std::vector<std::pair<int, long>> marked; // line, marker set
+    };
+    std::unordered_map<int, LineMarkers> m_undoMarkers; // by undo token
+    int m_nextUndoToken = 1;
+    void restoreLineMarkers(int token);
     int m_joinLine = -1;    // a deletion about to join lines: the first of them
     int m_joinedBreak = -1; // the own break that then ends it; -1: the main form
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;

@@ -63,16 +63,21 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     for (long line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(first), -1L); line >= 0 && line <= last;
          line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(line + 1), -1L))
         marked.emplace_back(int(line), m_editor.SendScintilla(QsciScintilla::SCI_MARKERGET, u(line)));
+    const bool keepMarkers = !marked.empty() && lines.count(u'\n') == last - first;
     const Editor::WrapPause pause(m_editor, utf8.size());
+    // Undo and redo of the edit put the markers back as well.
+    const UndoStep step(m_editor);
+    const int undoPoint = keepMarkers ? m_editor.markersUndoPoint(first, last, marked) : 0;
     // The UTF-16 index is built once afterwards instead of line by line.
     m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
     m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
-    if (marked.empty() || lines.count(u'\n') != last - first) return; // nothing to restore, or no line to match
+    if (!keepMarkers) return; // nothing to restore, or no line to match
     // The replaced lines' markers all ended up on the first line.
     m_editor.SendScintilla(QsciScintilla::SCI_MARKERDELETE, u(first), -1L);
     for (const auto &[line, set] : marked) m_editor.SendScintilla(QsciScintilla::SCI_MARKERADDSET, u(line), set);
+    m_editor.markersUndoPoint(undoPoint);
 }
 
 TextPoint EditorSearchTarget::caret() const {

@@ -31,6 +31,19 @@ private slots:
         QCOMPARE(out.data(), QByteArray("bb1\r\nbb2\nbb3\r\nbb4\rbb5\r\n"));
         for (unsigned long line = 0; line < 5; ++line)
             QCOMPARE(e.SendScintilla(QsciScintilla::SCI_MARKERGET, line) & 2L, line == 2 ? 2L : 0L);
+
+        // Undo gives the file back with its own breaks; redo the replaced text with them.
+        const auto saved = [&e] {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            e.writeText(buffer, e.fileFormat());
+            return buffer.data();
+        };
+        e.undo();
+        QCOMPARE(saved(), QByteArray("a1\r\na2\na3\r\na4\ra5\r\n"));
+        e.redo();
+        QCOMPARE(saved(), QByteArray("bb1\r\nbb2\nbb3\r\nbb4\rbb5\r\n"));
+        QCOMPARE(e.SendScintilla(QsciScintilla::SCI_MARKERGET, 2UL) & 2L, 2L);
     }
 };
 

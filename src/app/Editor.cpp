@@ -254,12 +254,28 @@ void Editor::markersUndoPoint(int token) {
 void Editor::restoreLineMarkers(int token) {
     const auto it = m_undoMarkers.find(token);
     if (it == m_undoMarkers.end() || it->second.last >= lineCount()) return;
-    const LineMarkers &m = it->second;
-    for (long line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(m.first), -1L);
-         line >= 0 && line <= m.last; line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1L))
+    putLineMarkers(it->second.first, it->second.last, it->second.marked);
+}
+
+std::vector<std::pair<int, long>> Editor::lineMarkers(int first, int last) const {
+    std::vector<std::pair<int, long>> marked;
+    for (long line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(first), -1L); line >= 0 && line <= last;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1L))
+        marked.emplace_back(int(line), SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)));
+    return marked;
+}
+
+void Editor::putLineMarkers(int first, int last, const std::vector<std::pair<int, long>> &marked) {
+    for (const auto &[line, set] : lineMarkers(first, last))
         SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
-    for (const auto &[line, set] : m.marked)
-        SendScintilla(SCI_MARKERADDSET, static_cast<unsigned long>(line), set);
+    for (const auto &[line, set] : marked) {
+        SendScintilla(SCI_MARKERADDSET, static_cast<unsigned long>(line), set & ~0x3FFL);
+        for (int n = 0; n < 10; ++n) {
+            if (!(set & (1L << n))) continue;
+            const int handle = int(SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(n)));
+            if (m_bookmarkHandle[n] >= 0) m_bookmarkHandle[n] = handle;
+        }
+    }
 }
 
 bool Editor::hasOwnLineBreaks() const { return SendScintilla(SCI_MARKERNEXT, 0UL, kBreakMarkerMask) >= 0; }

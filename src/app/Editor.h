@@ -86,6 +86,11 @@ public:
     // token it returned) after it. Undo and redo of the step put them back.
     int markersUndoPoint(int first, int last, std::vector<std::pair<int, long>> marked);
     void markersUndoPoint(int token);
+    // The markers (line, set) of the lines first..last; only marked lines are visited.
+    std::vector<std::pair<int, long>> lineMarkers(int first, int last) const;
+    // Gives the lines first..last exactly the markers `marked`; a bookmark
+    // among them is set again where it belongs, so it can still be found.
+    void putLineMarkers(int first, int last, const std::vector<std::pair<int, long>> &marked);
 
     // Lines from a file, read as an opened file is, split at CR LF, CR or
     // LF; a break at the very end gives an empty last line. The file's

@@ -59,10 +59,7 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     // Replacing the run of lines at once would drop the markers of its lines
     // (each line's own break, bookmarks): they are put back afterwards. Only
     // the marked lines are visited, so a run without markers costs nothing.
-    std::vector<std::pair<int, long>> marked;
-    for (long line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(first), -1L); line >= 0 && line <= last;
-         line = m_editor.SendScintilla(QsciScintilla::SCI_MARKERNEXT, u(line + 1), -1L))
-        marked.emplace_back(int(line), m_editor.SendScintilla(QsciScintilla::SCI_MARKERGET, u(line)));
+    std::vector<std::pair<int, long>> marked = m_editor.lineMarkers(first, last);
     const bool keepMarkers = !marked.empty() && lines.count(u'\n') == last - first;
     const Editor::WrapPause pause(m_editor, utf8.size());
     // Undo and redo of the edit put the markers back as well.
@@ -74,9 +71,7 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
     m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     if (!keepMarkers) return; // nothing to restore, or no line to match
-    // The replaced lines' markers all ended up on the first line.
-    m_editor.SendScintilla(QsciScintilla::SCI_MARKERDELETE, u(first), -1L);
-    for (const auto &[line, set] : marked) m_editor.SendScintilla(QsciScintilla::SCI_MARKERADDSET, u(line), set);
+    m_editor.putLineMarkers(first, last, marked);
     m_editor.markersUndoPoint(undoPoint);
 }
 
@@ -160,7 +155,23 @@ bool EditorTemplateDocument::hasSelection() const {
 
 void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }
 
+// One edit over the span: the lines in it keep their markers (each line's
+// own break, bookmarks) when the replacement keeps their count, through undo
+// and redo as well.
 void EditorTemplateDocument::replace(qsizetype start, qsizetype end, const QString &text) {
+    const auto lineOf = [this](qsizetype offset) {
+        return int(m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(long(m_editor.positionOfOffset(offset)))));
+    };
+    const int first = lineOf(start), last = lineOf(end);
+    const std::vector<std::pair<int, long>> marked = m_editor.lineMarkers(first, last);
+    // Breaks as the editor will count them: CR LF, CR and LF each end a line.
+    const qsizetype breaks = text.count(u'\r') + text.count(u'\n') - text.count(QLatin1String("\r\n"));
+    const bool keepMarkers = !marked.empty() && breaks == last - first;
+    const UndoStep step(m_editor);
+    const int undoPoint = keepMarkers ? m_editor.markersUndoPoint(first, last, marked) : 0;
     m_editor.setSelectionOffsets(start, end);
     m_editor.replaceSelection(text);
+    if (!keepMarkers) return;
+    m_editor.putLineMarkers(first, last, marked);
+    m_editor.markersUndoPoint(undoPoint);
 }

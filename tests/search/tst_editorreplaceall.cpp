@@ -3,6 +3,7 @@
 // breaks and bookmarks stay on their lines.
 #include "app/Editor.h"
 #include "search/EditorTargets.h"
+#include "search/TemplateSearch.h"
 
 #include "support/TestMain.h"
 
@@ -44,6 +45,35 @@ private slots:
         e.redo();
         QCOMPARE(saved(), QByteArray("bb1\r\nbb2\nbb3\r\nbb4\rbb5\r\n"));
         QCOMPARE(e.SendScintilla(QsciScintilla::SCI_MARKERGET, 2UL) & 2L, 2L);
+    }
+
+    // A template replace-all rewrites the span from its first to its last
+    // match in one edit: the breaks and bookmarks inside it stay, also
+    // through undo, and a bookmark can still be found.
+    void templateReplaceAllKeepsLineMarkers() {
+        Editor e;
+        e.loadFileBytes(QByteArray("a1\r\na2\na3\r\na4\ra5\r\n"), false);
+        e.setBookmark(3, 3, 1);
+        EditorTemplateDocument document(e);
+        Search::TemplateRequest request;
+        request.pattern = QStringLiteral("a");
+        request.replacement = QStringLiteral("bb");
+        request.replaceMode = request.replaceAll = true;
+        Search::templateSearch(document, request, [](const QString &) { return true; });
+        const auto saved = [&e] {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            e.writeText(buffer, e.fileFormat());
+            return buffer.data();
+        };
+        QCOMPARE(saved(), QByteArray("bb1\r\nbb2\nbb3\r\nbb4\rbb5\r\n"));
+        int line = 0;
+        QVERIFY(e.bookmark(3, &line, nullptr));
+        QCOMPARE(line, 3);
+        e.undo();
+        QCOMPARE(saved(), QByteArray("a1\r\na2\na3\r\na4\ra5\r\n"));
+        QVERIFY(e.bookmark(3, &line, nullptr));
+        QCOMPARE(line, 3);
     }
 };
 

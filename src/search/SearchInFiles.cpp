@@ -457,9 +457,12 @@ private:
     {
 #if defined(__x86_64__)
         static const bool avx2 = __builtin_cpu_supports("avx2");
-        if (avx2 && finders.size() <= MaxAvx2Needles)
-            return nextCandidatesAvx2(data, end, finders, start);
+        if (avx2 && finders.size() <= MaxAvx2Needles) {
+            if (const size_t width = nextCandidatesAvx2(data, end, finders, start))
+                return width;
+        }
 #endif
+        // In blocks of 16 (also the rest after the wide blocks).
         for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
             Block any{};
             for (const ByteFinder *f : finders) {
@@ -477,7 +480,8 @@ private:
 #if defined(__x86_64__)
     static constexpr size_t MaxAvx2Needles = 8;
 
-    // The same, 32 starts at a time, where the processor has AVX2.
+    // The same, 32 starts at a time, where the processor has AVX2; 0 when
+    // fewer than 32 starts are left without a candidate among them.
     __attribute__((target("avx2"))) static size_t
     nextCandidatesAvx2(const char *data, size_t end, const std::vector<const ByteFinder *> &finders, size_t &start)
     {
@@ -500,19 +504,7 @@ private:
             if (!_mm256_testz_si256(any, any))
                 return 32;
         }
-        // The rest in blocks of 16.
-        for (; start + sizeof(Block) <= end; start += sizeof(Block)) {
-            Block any{};
-            for (const ByteFinder *f : finders) {
-                Block a, b;
-                std::memcpy(&a, data + start + f->m_first, sizeof(Block));
-                std::memcpy(&b, data + start + f->m_second, sizeof(Block));
-                any |= (a == f->firstBlock()) & (b == f->secondBlock());
-            }
-            if (hasLane(any))
-                return sizeof(Block);
-        }
-        return 0;
+        return 0; // fewer than 32 starts left: the caller takes them in blocks of 16
     }
 #endif
 

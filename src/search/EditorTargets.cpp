@@ -4,6 +4,7 @@
 #include "app/Editor.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,22 @@ namespace {
 unsigned long u(long value) { return static_cast<unsigned long>(value); }
 
 } // namespace
+
+// Runs `edit`, which rewrites the lines first..last in one edit, as one undo
+// step. Such an edit drops the markers of those lines (each line's own break,
+// bookmarks); when it keeps their count they are put back, and undo and redo
+// of the step put them back too. Only marked lines are visited.
+static void keepingLineMarkers(Editor &editor, int first, int last, bool sameLineCount,
+                               const std::function<void()> &edit) {
+    const std::vector<std::pair<int, long>> marked = editor.lineMarkers(first, last);
+    const bool keep = !marked.empty() && sameLineCount;
+    const UndoStep step(editor);
+    const int undoPoint = keep ? editor.markersUndoPoint(first, last, marked) : 0;
+    edit();
+    if (!keep) return;
+    editor.putLineMarkers(first, last, marked);
+    editor.markersUndoPoint(undoPoint);
+}
 
 int EditorSearchTarget::lineCount() const { return m_editor.lineCount(); }
 
@@ -56,23 +73,16 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     const long start = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(first));
     const long end = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(last));
     const QByteArray utf8 = lines.toUtf8();
-    // Replacing the run of lines at once would drop the markers of its lines
-    // (each line's own break, bookmarks): they are put back afterwards. Only
-    // the marked lines are visited, so a run without markers costs nothing.
-    std::vector<std::pair<int, long>> marked = m_editor.lineMarkers(first, last);
-    const bool keepMarkers = !marked.empty() && lines.count(u'\n') == last - first;
     const Editor::WrapPause pause(m_editor, utf8.size());
-    // Undo and redo of the edit put the markers back as well.
-    const UndoStep step(m_editor);
-    const int undoPoint = keepMarkers ? m_editor.markersUndoPoint(first, last, marked) : 0;
-    // The UTF-16 index is built once afterwards instead of line by line.
-    m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
-    m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
-    m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
-    m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX, QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
-    if (!keepMarkers) return; // nothing to restore, or no line to match
-    m_editor.putLineMarkers(first, last, marked);
-    m_editor.markersUndoPoint(undoPoint);
+    keepingLineMarkers(m_editor, first, last, lines.count(u'\n') == last - first, [&] {
+        // The UTF-16 index is built once afterwards instead of line by line.
+        m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX,
+                               QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
+        m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
+        m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+        m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX,
+                               QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
+    });
 }
 
 TextPoint EditorSearchTarget::caret() const {
@@ -155,23 +165,16 @@ bool EditorTemplateDocument::hasSelection() const {
 
 void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }
 
-// One edit over the span: the lines in it keep their markers (each line's
-// own break, bookmarks) when the replacement keeps their count, through undo
-// and redo as well.
+// One edit over the span; its lines keep their markers.
 void EditorTemplateDocument::replace(qsizetype start, qsizetype end, const QString &text) {
     const auto lineOf = [this](qsizetype offset) {
         return int(m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(long(m_editor.positionOfOffset(offset)))));
     };
     const int first = lineOf(start), last = lineOf(end);
-    const std::vector<std::pair<int, long>> marked = m_editor.lineMarkers(first, last);
     // Breaks as the editor will count them: CR LF, CR and LF each end a line.
     const qsizetype breaks = text.count(u'\r') + text.count(u'\n') - text.count(QLatin1String("\r\n"));
-    const bool keepMarkers = !marked.empty() && breaks == last - first;
-    const UndoStep step(m_editor);
-    const int undoPoint = keepMarkers ? m_editor.markersUndoPoint(first, last, marked) : 0;
-    m_editor.setSelectionOffsets(start, end);
-    m_editor.replaceSelection(text);
-    if (!keepMarkers) return;
-    m_editor.putLineMarkers(first, last, marked);
-    m_editor.markersUndoPoint(undoPoint);
+    keepingLineMarkers(m_editor, first, last, breaks == last - first, [&] {
+        m_editor.setSelectionOffsets(start, end);
+        m_editor.replaceSelection(text);
+    });
 }

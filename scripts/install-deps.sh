@@ -12,6 +12,7 @@ packages=(
   libpcre2-dev libbenchmark-dev
   qt6-qpa-plugins qt6-svg-dev
   xvfb xauth
+  clang-format
 )
 
 missing=()

@@ -12,8 +12,8 @@ constexpr qsizetype kSize = 50 * 1024 * 1024;
 
 // Windows-1251 prose with CR LF line breaks, repeated to the wanted size.
 QByteArray windowsText() {
-    const QByteArray line = Cp1251::encode(
-        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 1234567890\r\n"));
+    const QByteArray line =
+        Cp1251::encode(QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. 1234567890\r\n"));
     QByteArray text;
     text.reserve(kSize + line.size());
     while (text.size() < kSize) text += line;

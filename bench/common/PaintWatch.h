@@ -21,8 +21,7 @@ public:
     bool waitForPaint(int timeoutMs = 60000) {
         QElapsedTimer t;
         t.start();
-        while (!m_painted && t.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (!m_painted && t.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return m_painted;
     }
 

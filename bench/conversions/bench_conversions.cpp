@@ -18,9 +18,7 @@ namespace {
 
 constexpr qsizetype kTextSize = 50 * 1024 * 1024;
 
-QString repeatedTo(const QString &piece, qsizetype size) {
-    return piece.repeated(size / piece.size() + 1).left(size);
-}
+QString repeatedTo(const QString &piece, qsizetype size) { return piece.repeated(size / piece.size() + 1).left(size); }
 
 // Russian and Latin prose with HTML markup, references and line breaks.
 const QString &htmlText() {
@@ -68,13 +66,11 @@ void runText(benchmark::State &state, const QString &input, const std::function<
 
 void runBytes(benchmark::State &state, const QByteArray &input,
               const std::function<QByteArray(const QByteArray &)> &code) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(code(input));
+    for (auto _ : state) benchmark::DoNotOptimize(code(input));
     state.SetBytesProcessed(state.iterations() * input.size());
 }
 
-template <typename Run>
-void add(const char *name, Run run) {
+template <typename Run> void add(const char *name, Run run) {
     benchmark::RegisterBenchmark(name, run)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
@@ -96,7 +92,10 @@ void addTextBenchmarks() {
         {"deleteNonSingleSpaces", LineTools::deleteNonSingleSpaces},
         {"deleteEnters", LineTools::deleteEnters},
         {"replaceTire", LineTools::replaceTire},
-        {"changeString", [](QStringView t) { return LineTools::changeString(t, {u"<li>"_qs, u"</li>"_qs}); }},
+        {"changeString",
+         [](QStringView t) {
+             return LineTools::changeString(t, {u"<li>"_qs, u"</li>"_qs});
+         }},
         {"translit", Translit::translit},
         {"russianToLatin", Translit::russianToLatin},
         {"latinToRussian", Translit::latinToRussian},
@@ -111,8 +110,7 @@ void addTextBenchmarks() {
         {"romanToArabic", Numbers::romanToArabic},
         {"decimalToBinary", Numbers::decimalToBinary},
     };
-    for (const auto &[name, convert] : onHtml)
-        addTextBenchmark(name, htmlText, convert);
+    for (const auto &[name, convert] : onHtml) addTextBenchmark(name, htmlText, convert);
 
     addTextBenchmark("detranslit", latinText, Translit::detranslit);
     addTextBenchmark("sortAscending", lineText, LineTools::sortAscending);
@@ -152,8 +150,7 @@ void addCoderBenchmarks() {
     add("quotedPrintableEncode", [](benchmark::State &s) { runBytes(s, bytes(), quotedPrintableEncode); });
     add("quotedPrintableDecode", [](benchmark::State &s) { runBytes(s, qp, quotedPrintableDecode); });
     add("selectionBytes", [](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(selectionBytes(htmlText()));
+        for (auto _ : state) benchmark::DoNotOptimize(selectionBytes(htmlText()));
         state.SetBytesProcessed(state.iterations() * htmlText().size());
     });
 }

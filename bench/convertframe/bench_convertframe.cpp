@@ -113,18 +113,23 @@ void BM_CopyWholeText(benchmark::State &state) {
 }
 
 void registerCommands() {
-    const char *selectionCommands[] = {
-        "Uppercase1", "RandomCase1", "EveryWordFirstUp1", "Convert1", "actTranslit", "actDetranslit",
-        "actWinKoi8R", "actKoi8RWin", "actTextToHTML", "actHTMLToText", "actUpperTags", "actTextToCod",
-        "actCodToText", "actDelSpace1", "actReplaceTire", "actSortA", "actMIMEEnc", "actQPEnc", "actUUEEnc"};
+    const char *selectionCommands[] = {"Uppercase1",    "RandomCase1",   "EveryWordFirstUp1", "Convert1",
+                                       "actTranslit",   "actDetranslit", "actWinKoi8R",       "actKoi8RWin",
+                                       "actTextToHTML", "actHTMLToText", "actUpperTags",      "actTextToCod",
+                                       "actCodToText",  "actDelSpace1",  "actReplaceTire",    "actSortA",
+                                       "actMIMEEnc",    "actQPEnc",      "actUUEEnc"};
     for (const char *name : selectionCommands)
-        benchmark::RegisterBenchmark(name, [name](benchmark::State &s) {
-            runCommand(s, QString::fromLatin1(name), selectionCopySeconds);
-        })->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            name, [name](benchmark::State &s) { runCommand(s, QString::fromLatin1(name), selectionCopySeconds); })
+            ->Iterations(2)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (const char *name : {"actOptimize", "actAutoCod"})
-        benchmark::RegisterBenchmark(name, [name](benchmark::State &s) {
-            runCommand(s, QString::fromLatin1(name), wholeTextCopySeconds);
-        })->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            name, [name](benchmark::State &s) { runCommand(s, QString::fromLatin1(name), wholeTextCopySeconds); })
+            ->Iterations(2)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_CopySelection)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

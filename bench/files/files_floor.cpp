@@ -8,10 +8,10 @@
 
 #include "convert/Cp1251.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <Qsci/qsciscintilla.h>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -24,8 +24,7 @@ int main(int argc, char **argv) {
     editor.resize(704, 420);
     editor.show();
     QCoreApplication::processEvents();
-    if (qEnvironmentVariableIntValue("FLOOR_NO_UNDO"))
-        editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
+    if (qEnvironmentVariableIntValue("FLOOR_NO_UNDO")) editor.SendScintilla(QsciScintilla::SCI_SETUNDOCOLLECTION, 0UL);
     PaintWatch watch(editor.viewport());
     const long baseKiB = currentRssKiB();
 
@@ -35,8 +34,7 @@ int main(int argc, char **argv) {
         QFile in(QString::fromLocal8Bit(argv[1]));
         if (!in.open(QIODevice::ReadOnly)) return 1;
         const QByteArray utf8 = Cp1251::decode(in.readAll()).toUtf8();
-        editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
-                             utf8.constData());
+        editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     }
     const bool painted = watch.waitForPaint();
     const qint64 loadMs = clock.elapsed();
@@ -44,8 +42,7 @@ int main(int argc, char **argv) {
     clock.restart();
     {
         const auto length = editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
-        const auto *text = reinterpret_cast<const char *>(
-            editor.SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+        const auto *text = reinterpret_cast<const char *>(editor.SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
         const QByteArray bytes = Cp1251::encode(QString::fromUtf8(text, length));
         QFile out(QString::fromLocal8Bit(argv[2]));
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return 1;
@@ -53,8 +50,8 @@ int main(int argc, char **argv) {
     const qint64 saveMs = clock.elapsed();
 
     QTextStream(stdout) << "load_ms=" << loadMs << " save_ms=" << saveMs << " peak_rss_kib=" << peakRssKiB()
-                        << " base_rss_kib=" << baseKiB << " lines="
-                        << editor.SendScintilla(QsciScintilla::SCI_GETLINECOUNT)
+                        << " base_rss_kib=" << baseKiB
+                        << " lines=" << editor.SendScintilla(QsciScintilla::SCI_GETLINECOUNT)
                         << " painted=" << (painted ? 1 : 0) << "\n";
     return painted ? 0 : 1;
 }

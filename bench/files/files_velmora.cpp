@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
 
     QTextStream out(stdout);
     out << "load_ms=" << loadMs << " save_ms=" << saveMs << " peak_rss_kib=" << peakRssKiB()
-        << " base_rss_kib=" << baseKiB << " lines=" << doc->Edit->lineCount()
-        << " painted=" << (painted ? 1 : 0) << " messages=" << answers->messages.size() << "\n";
+        << " base_rss_kib=" << baseKiB << " lines=" << doc->Edit->lineCount() << " painted=" << (painted ? 1 : 0)
+        << " messages=" << answers->messages.size() << "\n";
     return painted && answers->messages.isEmpty() ? 0 : 1;
 }

@@ -4,9 +4,9 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 
-#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "common/PaintWatch.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTextStream>
 #include <QTimer>
+#include <Qsci/qsciscintilla.h>
 
 #include <ctime>
 

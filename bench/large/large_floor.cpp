@@ -24,8 +24,8 @@ public:
         if (!in.open(QIODevice::ReadOnly)) return;
         QByteArray utf8 = in.readAll();
         if (m_encoding != QLatin1String("utf8")) {
-            const auto &table = CodePages::toUnicode(m_encoding == QLatin1String("koi8r") ? CodePage::Koi8R
-                                                                                         : CodePage::Windows1251);
+            const auto &table =
+                CodePages::toUnicode(m_encoding == QLatin1String("koi8r") ? CodePage::Koi8R : CodePage::Windows1251);
             QString text(utf8.size(), Qt::Uninitialized);
             for (qsizetype i = 0; i < utf8.size(); ++i) text[i] = QChar(table[uchar(utf8[i])]);
             utf8 = QByteArray();

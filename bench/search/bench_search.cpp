@@ -11,12 +11,10 @@
 namespace {
 
 // The whole file as the editor's text, for a replace-all in one step.
-class FileDocument : public Search::TemplateDocument
-{
+class FileDocument : public Search::TemplateDocument {
 public:
     explicit FileDocument(QString text) : m_text(std::move(text)) {}
-    const QString &textWithLf() override
-    {
+    const QString &textWithLf() override {
         m_lf = m_text;
         m_lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return m_lf;
@@ -24,8 +22,7 @@ public:
     qsizetype caretOffset() const override { return 0; }
     bool hasSelection() const override { return false; }
     void select(qsizetype, qsizetype) override {}
-    void replace(qsizetype start, qsizetype end, const QString &text) override
-    {
+    void replace(qsizetype start, qsizetype end, const QString &text) override {
         m_text.replace(start, end - start, QString(text).replace(u'\n', QStringLiteral("\r\n")));
     }
     const QString &content() const { return m_text; }
@@ -35,34 +32,28 @@ private:
     QString m_lf;
 };
 
-int templateReplace(const QStringList &args)
-{
+int templateReplace(const QStringList &args) {
     QFile in(args.at(0));
-    if (!in.open(QIODevice::ReadOnly))
-        return 2;
+    if (!in.open(QIODevice::ReadOnly)) return 2;
     FileDocument document(QString::fromUtf8(in.readAll()));
     const Search::TemplateOutcome outcome =
         Search::templateSearch(document, {args.at(1), args.at(2), false, true, true}, {});
     QFile out(args.at(3));
-    if (!out.open(QIODevice::WriteOnly))
-        return 2;
+    if (!out.open(QIODevice::WriteOnly)) return 2;
     out.write(document.content().toUtf8());
     std::fprintf(stderr, "%d replacements\n", outcome.replaced);
     return 0;
 }
 
-int searchText(const QStringList &args)
-{
+int searchText(const QStringList &args) {
     const Search::FileCollection collection = Search::collectFiles(args.at(0), QStringLiteral("*"));
     const Search::TextSearchResult result = Search::searchTextInFiles(collection.files, args.at(1));
     QTextStream out(stdout);
-    for (const QString &file : result.foundFiles)
-        out << file << '\n';
+    for (const QString &file : result.foundFiles) out << file << '\n';
     return 0;
 }
 
-int replaceText(const QStringList &args)
-{
+int replaceText(const QStringList &args) {
     const Search::FileCollection collection = Search::collectFiles(args.at(0), args.at(1));
     const Search::FileReplaceResult result = Search::replaceTextInFiles(collection.files, args.at(2), args.at(3));
     std::fprintf(stderr, "%d files changed\n", result.changedFiles);
@@ -71,23 +62,17 @@ int replaceText(const QStringList &args)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     // No application object: the engines need none, and it would only add
     // start-up time to every timed run.
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("template-replace") && args.size() == 4)
-        return templateReplace(args);
-    if (command == QLatin1String("search-text") && args.size() == 2)
-        return searchText(args);
-    if (command == QLatin1String("replace-text") && args.size() == 4)
-        return replaceText(args);
-    std::fprintf(stderr,
-                 "usage: bench_search template-replace FILE PATTERN REPLACEMENT OUT\n"
-                 "       bench_search search-text FOLDER TEXT\n"
-                 "       bench_search replace-text FOLDER MASK OLD NEW\n");
+    if (command == QLatin1String("template-replace") && args.size() == 4) return templateReplace(args);
+    if (command == QLatin1String("search-text") && args.size() == 2) return searchText(args);
+    if (command == QLatin1String("replace-text") && args.size() == 4) return replaceText(args);
+    std::fprintf(stderr, "usage: bench_search template-replace FILE PATTERN REPLACEMENT OUT\n"
+                         "       bench_search search-text FOLDER TEXT\n"
+                         "       bench_search replace-text FOLDER MASK OLD NEW\n");
     return 1;
 }

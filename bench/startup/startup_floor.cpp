@@ -2,8 +2,8 @@
 // editor, ending at its first paint.
 #include "common/PaintWatch.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QApplication>
+#include <Qsci/qsciscintilla.h>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);

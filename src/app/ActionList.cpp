@@ -87,9 +87,7 @@ QAction *ActionList::addEntry(const EntrySpec &spec) {
     return a;
 }
 
-CommandSender ActionList::ownSender(QAction *a) const {
-    return {a, a->property("givenCaption").toString(), a->data()};
-}
+CommandSender ActionList::ownSender(QAction *a) const { return {a, a->property("givenCaption").toString(), a->data()}; }
 
 void ActionList::syncEntries() {
     for (auto it = m_entryCommand.cbegin(); it != m_entryCommand.cend(); ++it)

@@ -27,11 +27,11 @@ class CommandHandler {
 public:
     CommandHandler() = default;
     template <typename F>
-        requires std::invocable<F &>
-    CommandHandler(F f) : m_run([f = std::move(f)](const CommandSender &) mutable { f(); }) {}
+    requires std::invocable<F &> CommandHandler(F f)
+        : m_run([f = std::move(f)](const CommandSender &) mutable { f(); }) {}
     template <typename F>
-        requires(!std::invocable<F &> && std::invocable<F &, const CommandSender &>)
-    CommandHandler(F f) : m_run(std::move(f)) {}
+    requires(!std::invocable<F &> && std::invocable<F &, const CommandSender &>) CommandHandler(F f)
+        : m_run(std::move(f)) {}
     CommandHandler(std::function<void()> f) {
         if (f) m_run = [f = std::move(f)](const CommandSender &) { f(); };
     }
@@ -52,8 +52,8 @@ struct DropDown {
 };
 
 struct CommandSpec {
-    QString name;      // object name, e.g. "actSave"
-    QString caption;   // menu caption, with "&" accelerators
+    QString name;    // object name, e.g. "actSave"
+    QString caption; // menu caption, with "&" accelerators
     QString hint;
     QString category;
     QKeySequence shortcut; // the design shortcut
@@ -61,7 +61,7 @@ struct CommandSpec {
     // Sets the action's enabled (and checked) state; none: always enabled.
     std::function<void(QAction &)> update;
     bool checkable = false;
-    QString icon;      // resource path of the icon, if any
+    QString icon; // resource path of the icon, if any
     DropDown dropDown;
 };
 

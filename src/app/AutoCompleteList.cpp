@@ -30,7 +30,8 @@ void parseBracketForm(const QStringList &lines, QList<AutoCompleteList::Entry> &
         if (line.startsWith(QLatin1Char('['))) {
             AutoCompleteList::Entry e;
             int i = 1;
-            while (i < line.size() && !endsName(line[i]) && line[i] != QLatin1Char('|') && line[i] != QLatin1Char(']')) ++i;
+            while (i < line.size() && !endsName(line[i]) && line[i] != QLatin1Char('|') && line[i] != QLatin1Char(']'))
+                ++i;
             e.name = line.mid(1, i - 1);
             QString rest = line.mid(i).trimmed();
             if (rest.startsWith(QLatin1Char('|'))) rest = rest.mid(1).trimmed();
@@ -55,8 +56,8 @@ void parseEqualsForm(const QStringList &lines, QList<AutoCompleteList::Entry> &o
 }
 
 [[noreturn]] void refuse(const QString &path, const QString &why) {
-    throw std::runtime_error(QStringLiteral("The autocomplete list \"%1\" was not read: %2")
-                                 .arg(path, why).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("The autocomplete list \"%1\" was not read: %2").arg(path, why).toStdString());
 }
 
 bool isRegular(const struct stat &st) { return S_ISREG(st.st_mode); }

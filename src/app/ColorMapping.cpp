@@ -11,16 +11,28 @@ namespace {
 QColor systemColor(int index) {
     const QPalette p = QApplication::palette();
     switch (index) {
-    case 0x00: return p.color(QPalette::Button);          // scroll bar
-    case 0x01: return p.color(QPalette::Window);          // desktop
-    case 0x02: case 0x1B: case 0x0D: case 0x1D: return p.color(QPalette::Highlight);
-    case 0x03: case 0x1C: return p.color(QPalette::Inactive, QPalette::Highlight);
-    case 0x04: case 0x0F: case 0x1E: return p.color(QPalette::Button);
+    case 0x00: return p.color(QPalette::Button); // scroll bar
+    case 0x01: return p.color(QPalette::Window); // desktop
+    case 0x02:
+    case 0x1B:
+    case 0x0D:
+    case 0x1D: return p.color(QPalette::Highlight);
+    case 0x03:
+    case 0x1C: return p.color(QPalette::Inactive, QPalette::Highlight);
+    case 0x04:
+    case 0x0F:
+    case 0x1E: return p.color(QPalette::Button);
     case 0x05: return p.color(QPalette::Base);
-    case 0x06: case 0x15: return p.color(QPalette::Shadow);
-    case 0x07: case 0x08: case 0x12: return p.color(QPalette::Text);
-    case 0x09: case 0x0E: return p.color(QPalette::HighlightedText);
-    case 0x0A: case 0x0B: case 0x16: return p.color(QPalette::Midlight);
+    case 0x06:
+    case 0x15: return p.color(QPalette::Shadow);
+    case 0x07:
+    case 0x08:
+    case 0x12: return p.color(QPalette::Text);
+    case 0x09:
+    case 0x0E: return p.color(QPalette::HighlightedText);
+    case 0x0A:
+    case 0x0B:
+    case 0x16: return p.color(QPalette::Midlight);
     case 0x0C: return p.color(QPalette::Dark);
     case 0x10: return p.color(QPalette::Mid);
     case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
@@ -56,8 +68,7 @@ QString installedFace(const FontValue &f) {
     if (known != resolved.constEnd()) return *known;
     QString face = f.name;
     const bool fixed = f.pitch == 2 || f.name == QLatin1String("Courier New") || f.name == QLatin1String("Terminal");
-    if (!QFontDatabase::hasFamily(face) && fixed)
-        face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (!QFontDatabase::hasFamily(face) && fixed) face = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     resolved.insert(f.name, face);
     return face;
 }
@@ -79,7 +90,6 @@ FontValue fromQFont(const QFont &font, const FontValue &base) {
     f.name = font.family();
     if (font.pointSize() > 0) f.size = font.pointSize();
     f.style = (font.bold() ? FontValue::Bold : 0) | (font.italic() ? FontValue::Italic : 0)
-            | (font.underline() ? FontValue::Underline : 0)
-            | (font.strikeOut() ? FontValue::StrikeOut : 0);
+              | (font.underline() ? FontValue::Underline : 0) | (font.strikeOut() ? FontValue::StrikeOut : 0);
     return f;
 }

@@ -6,8 +6,8 @@
 #include "HighlighterCommands.h"
 #include "ShellCommands.h"
 #include "Tmainfrm.h"
-#include "search/SearchCommands.h"
 #include "convert/ConvertCommands.h"
+#include "search/SearchCommands.h"
 
 void registerCommandModules(Tmainfrm &main) {
     registerShellCommands(main);

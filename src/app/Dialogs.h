@@ -15,11 +15,11 @@ class QWidget;
 // its next showing.
 struct FileDialogState {
     QString title;
-    QString filter;          // entries "Text|*.txt|..." as pairs of name and pattern
-    int filterIndex = 1;     // 1-based entry selected when shown
-    QString defaultExt;      // added to a typed name that has none
+    QString filter;      // entries "Text|*.txt|..." as pairs of name and pattern
+    int filterIndex = 1; // 1-based entry selected when shown
+    QString defaultExt;  // added to a typed name that has none
     QString initialDir;
-    QString fileName;        // the last name chosen
+    QString fileName; // the last name chosen
 };
 
 class Dialogs {
@@ -34,16 +34,15 @@ public:
     // Several existing files at once; the first is stored into state.fileName.
     virtual std::optional<QStringList> openFiles(QWidget *parent, FileDialogState &state) = 0;
     virtual std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) = 0;
-    virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
-                                             const QString &prompt, const QString &value) = 0;
+    virtual std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                             const QString &value) = 0;
     // Returns the button pressed (one of `buttons`). `defaultButton`, when
     // given, is the one Enter presses; otherwise the desktop chooses.
-    virtual int message(QWidget *parent, const QString &caption, const QString &text,
-                        Icon icon, int buttons, int defaultButton = 0) = 0;
+    virtual int message(QWidget *parent, const QString &caption, const QString &text, Icon icon, int buttons,
+                        int defaultButton = 0) = 0;
     virtual std::optional<QColor> color(QWidget *parent, const QColor &initial) = 0;
     virtual std::optional<QFont> font(QWidget *parent, const QFont &initial) = 0;
-    virtual std::optional<QString> folder(QWidget *parent, const QString &caption,
-                                          const QString &initial) = 0;
+    virtual std::optional<QString> folder(QWidget *parent, const QString &caption, const QString &initial) = 0;
     virtual bool printerSetup(QWidget *parent, QPrinter *printer) = 0;
     // Runs one of the application's own dialogs modally; returns its result
     // code (QDialog::Accepted or Rejected).
@@ -56,14 +55,13 @@ public:
     std::optional<QString> openFile(QWidget *parent, FileDialogState &state) override;
     std::optional<QStringList> openFiles(QWidget *parent, FileDialogState &state) override;
     std::optional<QString> saveFile(QWidget *parent, FileDialogState &state) override;
-    std::optional<QString> inputText(QWidget *parent, const QString &caption,
-                                     const QString &prompt, const QString &value) override;
-    int message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                int buttons, int defaultButton = 0) override;
+    std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                     const QString &value) override;
+    int message(QWidget *parent, const QString &caption, const QString &text, Icon icon, int buttons,
+                int defaultButton = 0) override;
     std::optional<QColor> color(QWidget *parent, const QColor &initial) override;
     std::optional<QFont> font(QWidget *parent, const QFont &initial) override;
-    std::optional<QString> folder(QWidget *parent, const QString &caption,
-                                  const QString &initial) override;
+    std::optional<QString> folder(QWidget *parent, const QString &caption, const QString &initial) override;
     bool printerSetup(QWidget *parent, QPrinter *printer) override;
     int exec(QDialog &dialog) override;
 };

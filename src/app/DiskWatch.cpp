@@ -27,8 +27,7 @@ DiskWatch::DiskWatch(Tmainfrm &main) : QObject(&main), m_main(main) {
 
 void DiskWatch::remember(TEditFrm *doc, const QString &path) {
     if (!doc) return;
-    if (!m_known.contains(doc))
-        connect(doc, &QObject::destroyed, this, [this, doc] { m_known.remove(doc); });
+    if (!m_known.contains(doc)) connect(doc, &QObject::destroyed, this, [this, doc] { m_known.remove(doc); });
     const FileStamp now = FileStamp::of(path);
     m_known.insert(doc, Known{absolute(path), now, now});
 }
@@ -53,23 +52,26 @@ void DiskWatch::check(TEditFrm *doc) {
     it->told = now;
     const QString path = it->path;
     QScopedValueRollback asking(m_asking, true);
-    if (now.exists) offerReload(doc, path); else tellRemoved(doc, path);
+    if (now.exists)
+        offerReload(doc, path);
+    else
+        tellRemoved(doc, path);
 }
 
 void DiskWatch::tellRemoved(TEditFrm *doc, const QString &path) {
     // The text now exists only in the editor: closing it asks about saving.
     doc->Edit->setModifiedFlag(true);
     m_main.showMessage(tr("The file \"%1\" has been deleted or moved by another program.\n\n"
-                          "The text stays open here; save it to write the file again.").arg(path),
+                          "The text stays open here; save it to write the file again.")
+                           .arg(path),
                        Dialogs::Icon::Warning);
 }
 
 void DiskWatch::offerReload(TEditFrm *doc, const QString &path) {
     const bool modified = doc->Edit->modified();
-    const QString question =
-        modified ? tr("The file \"%1\" has been changed by another program.\n\n"
-                      "Reload it and lose your changes? (No keeps your version.)")
-                 : tr("The file \"%1\" has been changed by another program.\n\nReload it?");
+    const QString question = modified ? tr("The file \"%1\" has been changed by another program.\n\n"
+                                           "Reload it and lose your changes? (No keeps your version.)")
+                                      : tr("The file \"%1\" has been changed by another program.\n\nReload it?");
     // The question comes unasked, on returning to the window: Enter pressed
     // in passing must not throw the user's changes away. Without changes,
     // the message box's own default (reload) stands.
@@ -95,7 +97,8 @@ bool DiskWatch::confirmSave(TEditFrm *doc, const QString &path) {
     QScopedValueRollback asking(m_asking, true);
     // Enter keeps both texts: the other program's file and this document.
     return m_main.showMessage(tr("The file \"%1\" has been changed by another program since it was "
-                                 "opened or saved here.\n\nOverwrite it with this document?").arg(path),
+                                 "opened or saved here.\n\nOverwrite it with this document?")
+                                  .arg(path),
                               Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No, Dialogs::No)
            == Dialogs::Yes;
 }

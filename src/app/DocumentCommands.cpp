@@ -76,68 +76,99 @@ void registerDocumentCommands(Tmainfrm &main) {
     const ClipboardWatch *clipboard = &ClipboardWatch::of(main);
     const QString file = QStringLiteral("File");
 
-    actions.add({.name = QStringLiteral("actNew"), .caption = QObject::tr("&New"), .hint = QObject::tr("Create new"),
-                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N),
+    actions.add({.name = QStringLiteral("actNew"),
+                 .caption = QObject::tr("&New"),
+                 .hint = QObject::tr("Create new"),
+                 .category = file,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N),
                  .execute = [&main] { main.NewDocumentWindow(QString()); },
                  .icon = QStringLiteral(":/icons/actNew.svg")});
-    actions.add({.name = QStringLiteral("actNewCB"), .caption = QObject::tr("New From Clipboard"),
-                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
+    actions.add({.name = QStringLiteral("actNewCB"),
+                 .caption = QObject::tr("New From Clipboard"),
+                 .category = file,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N),
                  .execute = [&main] { main.NewDocumentWindow(QString())->Edit->paste(); },
                  .update = [clipboard](QAction &a) { a.setEnabled(clipboard->hasText()); }});
-    actions.add({.name = QStringLiteral("actOpen"), .caption = QObject::tr("&Open"), .hint = QObject::tr("Open"),
-                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
-                 .execute = [&main, &files] {
-                     files.dlgFileOpen.filterIndex = 32;
-                     const auto name = main.dialogs().openFile(&main, files.dlgFileOpen);
-                     if (name) files.openDocument(*name, FileForm::BySetting);
-                 },
+    actions.add({.name = QStringLiteral("actOpen"),
+                 .caption = QObject::tr("&Open"),
+                 .hint = QObject::tr("Open"),
+                 .category = file,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+                 .execute =
+                     [&main, &files] {
+                         files.dlgFileOpen.filterIndex = 32;
+                         const auto name = main.dialogs().openFile(&main, files.dlgFileOpen);
+                         if (name) files.openDocument(*name, FileForm::BySetting);
+                     },
                  .icon = QStringLiteral(":/icons/actOpen.svg")});
-    actions.add({.name = QStringLiteral("actSave"), .caption = QObject::tr("&Save"), .hint = QObject::tr("Save"),
-                 .category = file, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
-                 .execute = [&main, &files] {
-                     if (TEditFrm *doc = main.activeDocument()) files.saveDocument(doc);
-                 },
+    actions.add({.name = QStringLiteral("actSave"),
+                 .caption = QObject::tr("&Save"),
+                 .hint = QObject::tr("Save"),
+                 .category = file,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+                 .execute =
+                     [&main, &files] {
+                         if (TEditFrm *doc = main.activeDocument()) files.saveDocument(doc);
+                     },
                  .update = CommandRules::modified(main),
                  .icon = QStringLiteral(":/icons/actSave.svg")});
-    actions.add({.name = QStringLiteral("actSaveAs"), .caption = QObject::tr("Save &As..."), .category = file,
+    actions.add({.name = QStringLiteral("actSaveAs"),
+                 .caption = QObject::tr("Save &As..."),
+                 .category = file,
                  .shortcut = QKeySequence(Qt::CTRL | Qt::Key_W),
-                 .execute = [&main, &files] {
-                     if (TEditFrm *doc = main.activeDocument()) files.saveAs(doc);
-                 },
+                 .execute =
+                     [&main, &files] {
+                         if (TEditFrm *doc = main.activeDocument()) files.saveAs(doc);
+                     },
                  .update = CommandRules::documentOpen(main)});
-    actions.add({.name = QStringLiteral("actSaveAll"), .caption = QObject::tr("Save A&ll"), .category = file,
-                 .execute = [&main] { saveAll(main); }, .icon = QStringLiteral(":/icons/actSaveAll.svg")});
+    actions.add({.name = QStringLiteral("actSaveAll"),
+                 .caption = QObject::tr("Save A&ll"),
+                 .category = file,
+                 .execute = [&main] { saveAll(main); },
+                 .icon = QStringLiteral(":/icons/actSaveAll.svg")});
 
     const QString win = QStringLiteral("Win");
-    actions.add({.name = QStringLiteral("actCloseCurWin"), .caption = QObject::tr("Close Current Window"),
-                 .category = win, .execute = [&main] {
+    actions.add({.name = QStringLiteral("actCloseCurWin"),
+                 .caption = QObject::tr("Close Current Window"),
+                 .category = win,
+                 .execute = [&main] {
                      if (TEditFrm *doc = main.activeDocument()) closeWindows(main, {doc});
                  }});
-    actions.add({.name = QStringLiteral("actCloseAll"), .caption = QObject::tr("Close All"), .category = win,
+    actions.add({.name = QStringLiteral("actCloseAll"),
+                 .caption = QObject::tr("Close All"),
+                 .category = win,
                  .shortcut = QKeySequence(Qt::Key_F7),
                  .execute = [&main] { closeWindows(main, main.documents()); },
                  .update = CommandRules::documentOpen(main)});
 
-    const std::pair<const char *, TextEncoding> reopenAs[] = {
-        {"Cp1251", TextEncoding::Cp1251},      {"Koi8R", TextEncoding::Koi8R},
-        {"Dos866", TextEncoding::Cp866},       {"Iso88595", TextEncoding::Iso88595},
-        {"MacCyrillic", TextEncoding::MacCyrillic}, {"Utf8", TextEncoding::Utf8},
-        {"Utf16Le", TextEncoding::Utf16LeBom}, {"Utf16Be", TextEncoding::Utf16BeBom}};
+    const std::pair<const char *, TextEncoding> reopenAs[] = {{"Cp1251", TextEncoding::Cp1251},
+                                                              {"Koi8R", TextEncoding::Koi8R},
+                                                              {"Dos866", TextEncoding::Cp866},
+                                                              {"Iso88595", TextEncoding::Iso88595},
+                                                              {"MacCyrillic", TextEncoding::MacCyrillic},
+                                                              {"Utf8", TextEncoding::Utf8},
+                                                              {"Utf16Le", TextEncoding::Utf16LeBom},
+                                                              {"Utf16Be", TextEncoding::Utf16BeBom}};
     for (auto [name, encoding] : reopenAs) {
-        actions.add({.name = QStringLiteral("actReopen") + QLatin1String(name), .caption = encodingName(encoding),
-                     .category = file, .execute = [&main, encoding] { reopenWithEncoding(main, encoding); },
-                     .update = [&main](QAction &a) {
-                         const TEditFrm *doc = main.activeDocument();
-                         a.setEnabled(doc && !doc->caption().isEmpty());
-                     }});
+        actions.add({.name = QStringLiteral("actReopen") + QLatin1String(name),
+                     .caption = encodingName(encoding),
+                     .category = file,
+                     .execute = [&main, encoding] { reopenWithEncoding(main, encoding); },
+                     .update =
+                         [&main](QAction &a) {
+                             const TEditFrm *doc = main.activeDocument();
+                             a.setEnabled(doc && !doc->caption().isEmpty());
+                         }});
     }
 
     const QString format = QStringLiteral("Format");
     const std::pair<const char *, LineBreak> forms[] = {
         {"Dos", LineBreak::CrLf}, {"Unix", LineBreak::Lf}, {"Mac", LineBreak::Cr}};
     for (auto [caption, form] : forms) {
-        actions.add({.name = QStringLiteral("act") + QLatin1String(caption), .caption = QString::fromLatin1(caption),
-                     .category = format, .execute = [&main, form] { convertLineBreaks(main, form); },
+        actions.add({.name = QStringLiteral("act") + QLatin1String(caption),
+                     .caption = QString::fromLatin1(caption),
+                     .category = format,
+                     .execute = [&main, form] { convertLineBreaks(main, form); },
                      .update = CommandRules::documentOpen(main)});
     }
 }

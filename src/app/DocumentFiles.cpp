@@ -142,7 +142,8 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QString suffix = info.suffix();
     const bool wrap = doc->Edit->textLength() <= Editor::kWrapOnLoadLimit;
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    m_main.setStatusPanel(2, wrap ? info.fileName() : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
+    m_main.setStatusPanel(2,
+                          wrap ? info.fileName() : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
     m_main.docs()->renameDocument(doc, info.fileName());
     m_history.AddToHistory(path); // rebuilds the History menu as well
     if (wrap) doc->Edit->setWordWrap(true);
@@ -168,7 +169,8 @@ void DocumentFiles::reopen(TEditFrm *doc, TextEncoding encoding) {
                        || encoding == TextEncoding::Utf16Be || encoding == TextEncoding::Utf16BeBom;
     if (utf16 && bytes.view().size() % 2 != 0) {
         m_main.showError(QObject::tr("\"%1\" has an odd number of bytes, so it is not UTF-16 text. "
-                                     "The document stays as it was.").arg(doc->fileName()));
+                                     "The document stays as it was.")
+                             .arg(doc->fileName()));
         return;
     }
     doc->Edit->loadFileBytes(bytes.view(), chosenEncoding(encoding, bytes.view()),
@@ -189,10 +191,13 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
     // The Unicode save writes UTF-16 LE without a mark, except that a UTF-16
     // file keeps its own mark and byte order and an encoding the user chose
     // stays the one that is written.
-    const bool keepsOwnForm = format.read.chosen || format.encoding == TextEncoding::Utf16LeBom ||
-                              format.encoding == TextEncoding::Utf16Be || format.encoding == TextEncoding::Utf16BeBom;
-    if (unicode && !keepsOwnForm) format.encoding = TextEncoding::Utf16Le;
-    else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen) format.encoding = TextEncoding::Cp1251;
+    const bool keepsOwnForm = format.read.chosen || format.encoding == TextEncoding::Utf16LeBom
+                              || format.encoding == TextEncoding::Utf16Be
+                              || format.encoding == TextEncoding::Utf16BeBom;
+    if (unicode && !keepsOwnForm)
+        format.encoding = TextEncoding::Utf16Le;
+    else if (format.encoding == TextEncoding::Utf16Le && !format.read.chosen)
+        format.encoding = TextEncoding::Cp1251;
     bool fellBack = false;
     try {
         doc->Edit->writeToFile(path, format, &fellBack);
@@ -205,7 +210,8 @@ void DocumentFiles::writeDocument(TEditFrm *doc, const QString &path, bool unico
         const QString page = encodingName(format.encoding);
         format.encoding = TextEncoding::Utf8;
         m_main.showMessage(QObject::tr("\"%1\" holds characters that the %2 code page lacks, "
-                                       "so it was saved as UTF-8.").arg(QFileInfo(path).fileName(), page),
+                                       "so it was saved as UTF-8.")
+                               .arg(QFileInfo(path).fileName(), page),
                            Dialogs::Icon::Information);
     }
     doc->Edit->setFileFormat(format);
@@ -246,10 +252,11 @@ bool DocumentFiles::saveAs(TEditFrm *doc) {
     const auto name = m_main.dialogs().saveFile(&m_main, dlgFileSave);
     if (!name) return false;
     // Replacing another file is asked first; No is the safe default.
-    if (QFileInfo::exists(*name) &&
-        m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle),
-                                 QObject::tr("\"%1\" already exists.\nDo you want to replace it?").arg(*name),
-                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+    if (QFileInfo::exists(*name)
+        && m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle),
+                                    QObject::tr("\"%1\" already exists.\nDo you want to replace it?").arg(*name),
+                                    Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
+               != Dialogs::Yes)
         return false;
     saveTo(doc, *name, FileForm::BySetting);
     m_main.docs()->renameDocument(doc, doc->fileName());

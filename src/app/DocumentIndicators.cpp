@@ -66,10 +66,13 @@ void DocumentIndicators::activated(QMdiSubWindow *window) {
 void DocumentIndicators::queueRefresh() {
     if (m_refreshQueued) return;
     m_refreshQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_refreshQueued = false;
-        refresh();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void DocumentIndicators::refresh() {

@@ -53,51 +53,77 @@ struct EditCommand {
 void registerClipboardAndUndo(Tmainfrm &main) {
     const ClipboardWatch *clipboard = &ClipboardWatch::of(main);
     const QList<EditCommand> commands = {
-        {"actUndo", "&Undo", "Undone changes", QKeySequence(Qt::CTRL | Qt::Key_Z),
-         [](Editor &e) { e.undo(); }, [](const Editor &e) { return e.canUndoEdit(); }, "actUndo"},
-        {"actRedo", "&Redo", "Redone changes", QKeySequence(Qt::CTRL | Qt::Key_Y),
-         [](Editor &e) { e.redo(); }, [](const Editor &e) { return e.canRedoEdit(); }, "actRedo"},
-        {"actClearUndo", "Clear Undo Buffer", "Forget the undo and redo history", {},
-         [](Editor &e) { e.clearUndo(); }, [](const Editor &e) { return e.canUndoEdit(); }, nullptr},
-        {"actLockUndo", "Lock Undo", "Stop recording changes for undo", {},
-         [](Editor &e) { e.lockUndo(); }, {}, nullptr},
-        {"actUnlockUndo", "Unlock Undo", "Record changes for undo again", {},
-         [](Editor &e) { e.unlockUndo(); }, {}, nullptr},
-        {"actCopy", "&Copy", "Copy to clipboard", QKeySequence(Qt::CTRL | Qt::Key_C),
-         [](Editor &e) { e.copy(); }, hasSelection, "actCopy"},
-        {"actCut", "Cu&t", "Cut to clipboard", QKeySequence(Qt::CTRL | Qt::Key_X),
-         [](Editor &e) { e.cut(); }, hasSelection, "actCut"},
-        {"actPaste", "&Paste", "Paste from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V),
-         [](Editor &e) { e.paste(); },
+        {"actUndo", "&Undo", "Undone changes", QKeySequence(Qt::CTRL | Qt::Key_Z), [](Editor &e) { e.undo(); },
+         [](const Editor &e) { return e.canUndoEdit(); }, "actUndo"},
+        {"actRedo", "&Redo", "Redone changes", QKeySequence(Qt::CTRL | Qt::Key_Y), [](Editor &e) { e.redo(); },
+         [](const Editor &e) { return e.canRedoEdit(); }, "actRedo"},
+        {"actClearUndo",
+         "Clear Undo Buffer",
+         "Forget the undo and redo history",
+         {},
+         [](Editor &e) { e.clearUndo(); },
+         [](const Editor &e) { return e.canUndoEdit(); },
+         nullptr},
+        {"actLockUndo",
+         "Lock Undo",
+         "Stop recording changes for undo",
+         {},
+         [](Editor &e) { e.lockUndo(); },
+         {},
+         nullptr},
+        {"actUnlockUndo",
+         "Unlock Undo",
+         "Record changes for undo again",
+         {},
+         [](Editor &e) { e.unlockUndo(); },
+         {},
+         nullptr},
+        {"actCopy", "&Copy", "Copy to clipboard", QKeySequence(Qt::CTRL | Qt::Key_C), [](Editor &e) { e.copy(); },
+         hasSelection, "actCopy"},
+        {"actCut", "Cu&t", "Cut to clipboard", QKeySequence(Qt::CTRL | Qt::Key_X), [](Editor &e) { e.cut(); },
+         hasSelection, "actCut"},
+        {"actPaste", "&Paste", "Paste from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V), [](Editor &e) { e.paste(); },
          [clipboard](const Editor &e) { return clipboard->hasText() && !e.isReadOnly(); }, "actPaste"},
-        {"actSelAll", "Select &All", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A),
-         [](Editor &e) { e.selectAll(); }, hasText, "actSelAll"},
+        {"actSelAll", "Select &All", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [](Editor &e) { e.selectAll(); },
+         hasText, "actSelAll"},
         {"actSelAndCopy", "Copy A&ll", "Select all the text and copy it", QKeySequence(Qt::SHIFT | Qt::Key_F5),
-         [](Editor &e) { e.selectAll(); e.copy(); }, hasText, nullptr},
-        {"actDel", "&Delete", "Delete the selection", {},
-         [](Editor &e) { e.clearSelection(); }, hasSelection, nullptr},
+         [](Editor &e) {
+             e.selectAll();
+             e.copy();
+         },
+         hasText, nullptr},
+        {"actDel", "&Delete", "Delete the selection", {}, [](Editor &e) { e.clearSelection(); }, hasSelection, nullptr},
         {"actDelAll", "Delete All", "Clear all", QKeySequence(Qt::CTRL | Qt::Key_Delete),
          [](Editor &e) { e.clearAll(); }, hasText, "actDelAll"},
     };
     for (const EditCommand &c : commands) {
-        main.actions().add({.name = QString::fromLatin1(c.name), .caption = QObject::tr(c.caption),
-                            .hint = QObject::tr(c.hint), .category = QStringLiteral("Edit"),
-                            .shortcut = c.shortcut, .execute = onEditor(main, c.action),
-                            .update = c.enabled ? CommandRules::documentWith(main, c.enabled)
-                                                : CommandRules::documentOpen(main),
-                            .icon = c.icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon)) : QString()});
+        main.actions().add(
+            {.name = QString::fromLatin1(c.name),
+             .caption = QObject::tr(c.caption),
+             .hint = QObject::tr(c.hint),
+             .category = QStringLiteral("Edit"),
+             .shortcut = c.shortcut,
+             .execute = onEditor(main, c.action),
+             .update = c.enabled ? CommandRules::documentWith(main, c.enabled) : CommandRules::documentOpen(main),
+             .icon = c.icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(c.icon)) : QString()});
     }
 }
 
 void registerFormatCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
-    actions.add({.name = QStringLiteral("actPageFont"), .caption = QObject::tr("Page &Font"),
-                 .hint = QObject::tr("Page font"), .category = QStringLiteral("Format"),
-                 .execute = [&main] { chooseFont(main, false); }, .update = CommandRules::documentOpen(main),
+    actions.add({.name = QStringLiteral("actPageFont"),
+                 .caption = QObject::tr("Page &Font"),
+                 .hint = QObject::tr("Page font"),
+                 .category = QStringLiteral("Format"),
+                 .execute = [&main] { chooseFont(main, false); },
+                 .update = CommandRules::documentOpen(main),
                  .icon = QStringLiteral(":/icons/actPageFont.svg")});
-    actions.add({.name = QStringLiteral("actGutterfont"), .caption = QObject::tr("&Gutter Font"),
-                 .hint = QObject::tr("Gutter font"), .category = QStringLiteral("Format"),
-                 .execute = [&main] { chooseFont(main, true); }, .update = CommandRules::documentOpen(main)});
+    actions.add({.name = QStringLiteral("actGutterfont"),
+                 .caption = QObject::tr("&Gutter Font"),
+                 .hint = QObject::tr("Gutter font"),
+                 .category = QStringLiteral("Format"),
+                 .execute = [&main] { chooseFont(main, true); },
+                 .update = CommandRules::documentOpen(main)});
     const struct {
         const char *name, *caption;
         Editor::SelMode mode;
@@ -106,21 +132,25 @@ void registerFormatCommands(Tmainfrm &main) {
                  {"actSelCol", "&Column", Editor::SelMode::Column}};
     for (const auto &m : modes) {
         const Editor::SelMode mode = m.mode;
-        actions.add({.name = QString::fromLatin1(m.name), .caption = QObject::tr(m.caption),
-                     .hint = QObject::tr("Selection mode: %1").arg(QString::fromLatin1(m.caption).remove(QLatin1Char('&'))),
-                     .category = QStringLiteral("Format"),
-                     .execute = onEditor(main, [mode](Editor &e) { e.setSelMode(mode); }),
-                     .update = CommandRules::documentOpen(main)});
+        actions.add(
+            {.name = QString::fromLatin1(m.name),
+             .caption = QObject::tr(m.caption),
+             .hint = QObject::tr("Selection mode: %1").arg(QString::fromLatin1(m.caption).remove(QLatin1Char('&'))),
+             .category = QStringLiteral("Format"),
+             .execute = onEditor(main, [mode](Editor &e) { e.setSelMode(mode); }),
+             .update = CommandRules::documentOpen(main)});
     }
 }
 
 void registerBookmarkCommands(Tmainfrm &main) {
     for (int n = 0; n < 10; ++n) {
-        main.actions().add({.name = QStringLiteral("SetBookmark%1").arg(n), .caption = QString::number(n),
+        main.actions().add({.name = QStringLiteral("SetBookmark%1").arg(n),
+                            .caption = QString::number(n),
                             .hint = QObject::tr("Set or remove bookmark %1").arg(n),
                             .category = QStringLiteral("Bookmarks"),
                             .execute = [&main, n] { toggleBookmark(main, n); }});
-        main.actions().add({.name = QStringLiteral("GoToBookmark%1").arg(n), .caption = QString::number(n),
+        main.actions().add({.name = QStringLiteral("GoToBookmark%1").arg(n),
+                            .caption = QString::number(n),
                             .hint = QObject::tr("Go to bookmark %1").arg(n),
                             .category = QStringLiteral("Bookmarks"),
                             .execute = onEditor(main, [n](Editor &e) { e.gotoBookmark(n); })});

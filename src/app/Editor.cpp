@@ -7,7 +7,6 @@
 #include "ColorMapping.h"
 #include "storage/FileWriter.h"
 
-#include <Qsci/qscilexer.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <Qsci/qscilexer.h>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -78,7 +78,8 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginMarkerMask(kBookmarkMargin, 0x3FF);
     for (int form = 0; form < 3; ++form)
-        SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kBreakMarker + form), static_cast<long>(SC_MARK_EMPTY));
+        SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kBreakMarker + form),
+                      static_cast<long>(SC_MARK_EMPTY));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 keepBreakOfJoinedLines(position, type, length);
@@ -101,8 +102,10 @@ Editor::WrapPause::WrapPause(Editor &editor, qsizetype textSize)
     : m_editor(editor), m_mode(int(editor.SendScintilla(SCI_GETWRAPMODE))) {
     // Wrapping follows every change line by line: for a large change it is
     // switched off and back on, and the lines are wrapped afterwards.
-    if (textSize < kLargeText || m_mode == SC_WRAP_NONE) m_mode = -1;
-    else m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(SC_WRAP_NONE));
+    if (textSize < kLargeText || m_mode == SC_WRAP_NONE)
+        m_mode = -1;
+    else
+        m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(SC_WRAP_NONE));
 }
 
 Editor::WrapPause::~WrapPause() {
@@ -185,7 +188,8 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
         const FileText file = decodeFileToUtf8(bytes, decision, sink);
         m_format = FileFormat{file.encoding, file.lineBreak, file.endsWithBreak, file.decision};
         for (const LineBreakAt &own : file.otherBreaks)
-            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(own.line), static_cast<long>(kBreakMarker + int(own.form)));
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(own.line),
+                          static_cast<long>(kBreakMarker + int(own.form)));
     }
     resetAfterLoad(wasModified);
 }
@@ -193,9 +197,10 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
 bool Editor::writeText(QIODevice &out, const FileFormat &format, bool *fellBackToUtf8) const {
     const auto len = SendScintilla(SCI_GETLENGTH);
     const auto *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return encodeUtf8Text(QByteArrayView(ptr, len), format.encoding, format.lineBreak, format.endsWithBreak,
-                          [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); },
-                          fellBackToUtf8, ownLineBreaks());
+    return encodeUtf8Text(
+        QByteArrayView(ptr, len), format.encoding, format.lineBreak, format.endsWithBreak,
+        [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); }, fellBackToUtf8,
+        ownLineBreaks());
 }
 
 QList<LineBreakAt> Editor::ownLineBreaks() const {
@@ -272,7 +277,8 @@ void Editor::putLineMarkers(int first, int last, const std::vector<std::pair<int
         SendScintilla(SCI_MARKERADDSET, static_cast<unsigned long>(line), set & ~0x3FFL);
         for (int n = 0; n < 10; ++n) {
             if (!(set & (1L << n))) continue;
-            const int handle = int(SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(n)));
+            const int handle =
+                int(SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(n)));
             if (m_bookmarkHandle[n] >= 0) m_bookmarkHandle[n] = handle;
         }
     }
@@ -319,9 +325,7 @@ QString Editor::textWithLf() const {
     return Utf8Check::toString(QByteArrayView(ptr, len));
 }
 
-QString Editor::wholeText() const {
-    return withCrLf(textWithLf());
-}
+QString Editor::wholeText() const { return withCrLf(textWithLf()); }
 
 bool Editor::isEmptyText() const { return SendScintilla(SCI_GETLENGTH) == 0; }
 
@@ -362,15 +366,15 @@ void Editor::addLine(const QString &text) {
 }
 
 FileText Editor::fileText() const {
-    return FileText{textWithLf(), m_format.encoding, m_format.lineBreak, m_format.endsWithBreak, ownLineBreaks(),
-                    m_format.read};
+    return FileText{textWithLf(),           m_format.encoding, m_format.lineBreak,
+                    m_format.endsWithBreak, ownLineBreaks(),   m_format.read};
 }
 
 void Editor::readLinesFromFile(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(path, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()).toStdString());
     const bool wasModified = modified();
     loadFileBytes(f.readAll(), false);
     // A break at the very end stands for an empty last line here.
@@ -400,7 +404,8 @@ void Editor::writeToFile(const QString &path, const FileFormat &format, bool *fe
 qint64 Editor::offsetOfPosition(qint64 pos) const {
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long inLine = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(pos));
+    const long inLine =
+        SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(pos));
     return lineStartIndex(line) + line + inLine;
 }
 
@@ -409,12 +414,16 @@ qint64 Editor::positionOfOffset(qint64 offset) const {
     int lo = 0, hi = lineCount() - 1;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (lineStartIndex(mid) + mid <= offset) lo = mid; else hi = mid - 1;
+        if (lineStartIndex(mid) + mid <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lo));
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lo));
     const qint64 inLine = std::max<qint64>(0, offset - (lineStartIndex(lo) + lo));
-    const long pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(inLine));
+    const long pos =
+        SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(inLine));
     return (pos <= 0 && inLine > 0) || pos > lineEnd ? lineEnd : pos;
 }
 
@@ -426,7 +435,8 @@ int Editor::caretColumn() const {
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(caretLine() - 1));
     const long units = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), pos);
-    const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
+    const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                    static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
     return int(units + virt) + 1;
 }
 
@@ -438,7 +448,8 @@ void Editor::setCaret(int line, int column) {
     const long lineUnits = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), lineEnd);
     long pos = lineEnd, virt = 0;
     if (column - 1 <= lineUnits)
-        pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(column - 1));
+        pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
+                            static_cast<long>(column - 1));
     else
         virt = column - 1 - lineUnits;
     SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
@@ -501,7 +512,8 @@ qint64 Editor::selectionLength() const {
 }
 
 void Editor::setSelectionOffsets(qint64 start, qint64 end) {
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(positionOfOffset(start)), static_cast<long>(positionOfOffset(end)));
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(positionOfOffset(start)),
+                  static_cast<long>(positionOfOffset(end)));
 }
 
 void Editor::clearSelection() {
@@ -518,24 +530,24 @@ void Editor::clearAll() {
 }
 
 void Editor::setSelMode(SelMode mode) {
-    const unsigned long m = mode == SelMode::Line ? SC_SEL_LINES
-                          : mode == SelMode::Column ? SC_SEL_RECTANGLE : SC_SEL_STREAM;
+    const unsigned long m = mode == SelMode::Line     ? SC_SEL_LINES
+                            : mode == SelMode::Column ? SC_SEL_RECTANGLE
+                                                      : SC_SEL_STREAM;
     SendScintilla(SCI_SETSELECTIONMODE, m);
 }
 
 Editor::SelMode Editor::selMode() const {
     switch (SendScintilla(SCI_GETSELECTIONMODE)) {
     case SC_SEL_LINES: return SelMode::Line;
-    case SC_SEL_RECTANGLE: case SC_SEL_THIN: return SelMode::Column;
+    case SC_SEL_RECTANGLE:
+    case SC_SEL_THIN: return SelMode::Column;
     default: return SelMode::Normal;
     }
 }
 
 int Editor::lineHeight() const { return textHeight(0); }
 
-QString Editor::wordAt(int line, int column) const {
-    return wordAtLineIndex(line - 1, column - 1);
-}
+QString Editor::wordAt(int line, int column) const { return wordAtLineIndex(line - 1, column - 1); }
 
 // ---- undo and modified flag ----------------------------------------------
 
@@ -731,9 +743,7 @@ bool Editor::event(QEvent *e) {
     return QsciScintilla::event(e);
 }
 
-void Editor::quoteSelection() {
-    replaceSelection(QLatin1Char('"') + selectedTextCrLf() + QLatin1Char('"'));
-}
+void Editor::quoteSelection() { replaceSelection(QLatin1Char('"') + selectedTextCrLf() + QLatin1Char('"')); }
 
 void Editor::trimLineEnd(int line) {
     const QString l = lineAt(line);
@@ -741,7 +751,8 @@ void Editor::trimLineEnd(int line) {
     while (keep > 0 && (l[keep - 1] == QLatin1Char(' ') || l[keep - 1] == QLatin1Char('\t'))) --keep;
     if (keep == l.size()) return;
     const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long from = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), static_cast<long>(keep));
+    const long from =
+        SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(start), static_cast<long>(keep));
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     if (caret < end) return; // only blanks behind the caret are trimmed
@@ -769,8 +780,14 @@ void Editor::insertSmartTab() {
 void Editor::keyPressEvent(QKeyEvent *e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const int key = e->key();
-    if (key == Qt::Key_F1) { e->ignore(); return; }
-    if (key == Qt::Key_F10 && mods == Qt::NoModifier) { quoteSelection(); return; }
+    if (key == Qt::Key_F1) {
+        e->ignore();
+        return;
+    }
+    if (key == Qt::Key_F10 && mods == Qt::NoModifier) {
+        quoteSelection();
+        return;
+    }
     if (mods == Qt::ControlModifier && key >= Qt::Key_0 && key <= Qt::Key_9) {
         setCaretColumn(1);
         gotoBookmark(key - Qt::Key_0);
@@ -781,14 +798,21 @@ void Editor::keyPressEvent(QKeyEvent *e) {
         return;
     }
     if (key == Qt::Key_Tab && mods == Qt::NoModifier) {
-        if (!m_settings.wantTabs) { e->ignore(); focusNextChild(); return; }
+        if (!m_settings.wantTabs) {
+            e->ignore();
+            focusNextChild();
+            return;
+        }
         if (m_settings.smartTabs && !isReadOnly() && SendScintilla(SCI_GETSELECTIONEMPTY)) {
             insertSmartTab();
             return;
         }
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!m_settings.wantReturns) { e->ignore(); return; }
+        if (!m_settings.wantReturns) {
+            e->ignore();
+            return;
+        }
         if (m_settings.trimTrailingSpaces && !isReadOnly()) trimLineEnd(caretLine() - 1);
     }
     QsciScintilla::keyPressEvent(e);

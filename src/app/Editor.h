@@ -9,8 +9,8 @@
 #include "FontValue.h"
 #include "convert/FileText.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QKeySequence>
+#include <Qsci/qsciscintilla.h>
 #include <array>
 #include <functional>
 #include <unordered_map>
@@ -65,8 +65,7 @@ public:
     // without whole-text copies, and remembers their format; otherwise like
     // loadText. `consumed(n)`, when given, is told each time the first n
     // bytes are no longer needed, so the caller may free them early.
-    void loadFileBytes(QByteArrayView bytes, bool useUnicode,
-                       const std::function<void(qsizetype)> &consumed = {});
+    void loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed = {});
     // The same, read as `decision` says (Reopen with Encoding).
     void loadFileBytes(QByteArrayView bytes, const EncodingDecision &decision,
                        const std::function<void(qsizetype)> &consumed = {});

@@ -15,8 +15,7 @@ public:
     const QString &logPath() const { return m_logPath; }
 
     // Runs `step`; returns false when it ended with an error.
-    template <class Step>
-    bool run(Step &&step) const {
+    template <class Step> bool run(Step &&step) const {
         try {
             std::forward<Step>(step)();
             return true;

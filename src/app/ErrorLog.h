@@ -11,8 +11,8 @@ namespace ErrorLog {
 // The record without its closing empty line: time stamp, ". ", the sentence
 // naming kind, module and address, CR LF, the message (with a full stop added
 // where it ends in a character sorting above "."), CR LF; at most 512 characters.
-QString formatRecord(const QDateTime &when, const QString &kind, const QString &module,
-                     quint32 address, const QString &message);
+QString formatRecord(const QDateTime &when, const QString &kind, const QString &module, quint32 address,
+                     const QString &message);
 
 // Appends the record and one more CR LF to the file. Returns an empty string,
 // or the system's reason when the log cannot be written (the record is lost).

@@ -10,8 +10,12 @@ QString FontValue::toText() const {
     if (style & Italic) letters += QLatin1Char('I');
     if (style & Underline) letters += QLatin1Char('U');
     if (style & StrikeOut) letters += QLatin1Char('S');
-    return QStringList{name, QString::number(size), letters, QString::number(pitch),
-                       ColorValues::toText(color), QString::number(charset)}
+    return QStringList{name,
+                       QString::number(size),
+                       letters,
+                       QString::number(pitch),
+                       ColorValues::toText(color),
+                       QString::number(charset)}
         .join(QLatin1Char(','));
 }
 
@@ -37,10 +41,9 @@ FontValue FontValue::applyText(const QString &text, FontValue font) {
         case 1: applyNumber(f, font.size, 1, 1638); break;
         case 2: {
             const QString up = f.toUpper();
-            font.style = (up.contains(QLatin1Char('B')) ? Bold : 0)
-                       | (up.contains(QLatin1Char('I')) ? Italic : 0)
-                       | (up.contains(QLatin1Char('U')) ? Underline : 0)
-                       | (up.contains(QLatin1Char('S')) ? StrikeOut : 0);
+            font.style = (up.contains(QLatin1Char('B')) ? Bold : 0) | (up.contains(QLatin1Char('I')) ? Italic : 0)
+                         | (up.contains(QLatin1Char('U')) ? Underline : 0)
+                         | (up.contains(QLatin1Char('S')) ? StrikeOut : 0);
             break;
         }
         case 3: applyNumber(f, font.pitch, 0, 2); break;

@@ -43,23 +43,30 @@ void showHelp(Tmainfrm &main) {
 
 void registerHelpCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
-    actions.add({.name = QStringLiteral("actHelp"), .caption = QObject::tr("&Help"),
-                 .hint = QObject::tr("Help"), .category = QStringLiteral("Help"),
+    actions.add({.name = QStringLiteral("actHelp"),
+                 .caption = QObject::tr("&Help"),
+                 .hint = QObject::tr("Help"),
+                 .category = QStringLiteral("Help"),
                  .shortcut = QKeySequence(Qt::Key_F1),
                  .execute = [&main] { showHelp(main); },
                  .icon = QStringLiteral(":/icons/actHelp.svg")});
     // Home itself is the editor's key for the start of the line.
-    actions.add({.name = QStringLiteral("actHomePage"), .caption = QObject::tr("Home &Page"),
-                 .hint = QObject::tr("Go to home page"), .category = QStringLiteral("Help"),
+    actions.add({.name = QStringLiteral("actHomePage"),
+                 .caption = QObject::tr("Home &Page"),
+                 .hint = QObject::tr("Go to home page"),
+                 .category = QStringLiteral("Help"),
                  .shortcut = QKeySequence(Qt::ALT | Qt::Key_Home),
                  .execute = [&main] { openWithDesktop(main, QUrl(ProductInfo::homePage())); },
                  .icon = QStringLiteral(":/icons/actHomePage.svg")});
-    actions.add({.name = QStringLiteral("actAbout"), .caption = QObject::tr("&About"),
-                 .hint = QObject::tr("About"), .category = QStringLiteral("Help"),
+    actions.add({.name = QStringLiteral("actAbout"),
+                 .caption = QObject::tr("&About"),
+                 .hint = QObject::tr("About"),
+                 .category = QStringLiteral("Help"),
                  .shortcut = QKeySequence(Qt::Key_F4),
-                 .execute = [&main] {
-                     TAboutFrm about(&main);
-                     main.dialogs().exec(about);
-                 },
+                 .execute =
+                     [&main] {
+                         TAboutFrm about(&main);
+                         main.dialogs().exec(about);
+                     },
                  .icon = QStringLiteral(":/icons/actAbout.svg")});
 }

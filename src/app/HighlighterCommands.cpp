@@ -81,20 +81,26 @@ void ApplyHighlighter(Tmainfrm &main, QsciLexer *lexer) {
 
 void registerHighlighterCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
-    actions.add({.name = QStringLiteral("actNoH"), .caption = QObject::tr("No Highlighting"),
-                 .category = kCategory, .execute = [&main] { ApplyHighlighter(main, nullptr); }});
+    actions.add({.name = QStringLiteral("actNoH"),
+                 .caption = QObject::tr("No Highlighting"),
+                 .category = kCategory,
+                 .execute = [&main] { ApplyHighlighter(main, nullptr); }});
     for (const HighlighterCommand &c : kCommands) {
         const QString component = QString::fromLatin1(c.component);
-        actions.add({.name = QString::fromLatin1(c.name), .caption = QString::fromUtf8(c.caption),
-                     .category = kCategory, .execute = [&main, component] {
-                         ApplyHighlighter(main, main.highlighters()->byComponent(component));
-                     }});
+        actions.add(
+            {.name = QString::fromLatin1(c.name),
+             .caption = QString::fromUtf8(c.caption),
+             .category = kCategory,
+             .execute = [&main, component] { ApplyHighlighter(main, main.highlighters()->byComponent(component)); }});
     }
 
     // The main part of the tool button opens the menu as well as its arrow does.
     main.defineMenu({kMenuName, QObject::tr("Highlighting"), menuItems()});
-    actions.add({.name = QStringLiteral("actHigh"), .caption = QObject::tr("Highlighting"),
-                 .hint = QObject::tr("Highlighting"), .category = kCategory,
+    actions.add({.name = QStringLiteral("actHigh"),
+                 .caption = QObject::tr("Highlighting"),
+                 .hint = QObject::tr("Highlighting"),
+                 .category = kCategory,
                  .update = CommandRules::documentOpen(main),
-                 .icon = QStringLiteral(":/icons/actHigh.svg"), .dropDown = {kMenuName}});
+                 .icon = QStringLiteral(":/icons/actHigh.svg"),
+                 .dropDown = {kMenuName}});
 }

@@ -13,17 +13,16 @@ const QString HISTORY = QStringLiteral("HISTORY");
 }
 
 History::History(Tmainfrm &main)
-    : m_main(main),
-      m_entries(main.createMenu(QStringLiteral("miHistory"), QObject::tr("History")), main.guard(),
-                [this](const CommandSender &item) { open(item.data.toString()); }) {
-    main.actions().add({.name = QStringLiteral("actClearH"), .caption = QObject::tr("Clear History"),
-                        .category = QStringLiteral("File"), .execute = [this] { clear(); }});
+    : m_main(main), m_entries(main.createMenu(QStringLiteral("miHistory"), QObject::tr("History")), main.guard(),
+                              [this](const CommandSender &item) { open(item.data.toString()); }) {
+    main.actions().add({.name = QStringLiteral("actClearH"),
+                        .caption = QObject::tr("Clear History"),
+                        .category = QStringLiteral("File"),
+                        .execute = [this] { clear(); }});
     QMenu *m = menu();
     m->addAction(main.actions().action(QStringLiteral("actClearH")));
     m_entries.setSeparatorBeforeEntries(true);
-    QObject::connect(m, &QMenu::aboutToShow, m, [this] {
-        m_main.guard().run([this] { fillStaleMenu(); });
-    });
+    QObject::connect(m, &QMenu::aboutToShow, m, [this] { m_main.guard().run([this] { fillStaleMenu(); }); });
 }
 
 QString History::fileName() const { return m_main.programFile(QStringLiteral("History.ini")); }

@@ -16,7 +16,7 @@ public:
 
     void AddToHistory(const QString &path);
     void RebuildHistoryMenu();
-    void clear(); // "Clear History"
+    void clear();                // "Clear History"
     QStringList entries() const; // as stored, at most Maxf
 
     QMenu *menu() const { return m_entries.menu(); }

@@ -26,8 +26,7 @@ constexpr qint64 kDefaultAutosaveInterval = 300000;
 using MainSetting = Setting<Tmainfrm>;
 using EditorSetting = Setting<Editor::Settings>;
 
-template <typename Target>
-std::function<SettingValue(Target &)> fixed(SettingValue v) {
+template <typename Target> std::function<SettingValue(Target &)> fixed(SettingValue v) {
     return [v](Target &) { return v; };
 }
 
@@ -39,7 +38,12 @@ void showBar(Tmainfrm &main, QWidget *bar, const QString &action, bool visible) 
 
 // A Boolean that is the visibility of a bar with its toggle command.
 MainSetting barSetting(const char *key, const char *place, QWidget *(*bar)(Tmainfrm &), const char *action) {
-    return {GENERAL, QLatin1String(key), SettingType::Boolean, QLatin1String(place), fixed<Tmainfrm>(true), {},
+    return {GENERAL,
+            QLatin1String(key),
+            SettingType::Boolean,
+            QLatin1String(place),
+            fixed<Tmainfrm>(true),
+            {},
             [bar](Tmainfrm &m) -> SettingValue { return !bar(m)->isHidden(); },
             [bar, action](Tmainfrm &m, const SettingValue &v) {
                 showBar(m, bar(m), QLatin1String(action), std::get<bool>(v));
@@ -48,32 +52,49 @@ MainSetting barSetting(const char *key, const char *place, QWidget *(*bar)(Tmain
 
 // A value of the run settings.
 template <typename T>
-MainSetting runSetting(const QString &section, const char *key, SettingType type, const char *place, T RunSettings::*field,
-                       T def, std::optional<SettingRange> range = {}) {
+MainSetting runSetting(const QString &section, const char *key, SettingType type, const char *place,
+                       T RunSettings::*field, T def, std::optional<SettingRange> range = {}) {
     const auto toValue = [](T v) -> SettingValue {
-        if constexpr (std::is_same_v<T, int>) return qint64(v);
-        else return v;
+        if constexpr (std::is_same_v<T, int>)
+            return qint64(v);
+        else
+            return v;
     };
-    return {section, QLatin1String(key), type, QLatin1String(place), fixed<Tmainfrm>(toValue(def)), range,
+    return {section,
+            QLatin1String(key),
+            type,
+            QLatin1String(place),
+            fixed<Tmainfrm>(toValue(def)),
+            range,
             [field, toValue](Tmainfrm &m) { return toValue(m.run().*field); },
             [field](Tmainfrm &m, const SettingValue &v) {
-                if constexpr (std::is_same_v<T, int>) m.run().*field = int(std::get<qint64>(v));
-                else m.run().*field = std::get<T>(v);
+                if constexpr (std::is_same_v<T, int>)
+                    m.run().*field = int(std::get<qint64>(v));
+                else
+                    m.run().*field = std::get<T>(v);
             }};
 }
 
 // An option of the print engine; its default is the print subsystem's.
 MainSetting printSetting(const char *key, bool PrintOptions::*field) {
-    return {PRINT, QLatin1String(key), SettingType::Boolean, QStringLiteral("PrintState: the print engine's options"),
-            fixed<Tmainfrm>(PrintOptions{}.*field), {},
+    return {PRINT,
+            QLatin1String(key),
+            SettingType::Boolean,
+            QStringLiteral("PrintState: the print engine's options"),
+            fixed<Tmainfrm>(PrintOptions{}.*field),
+            {},
             [field](Tmainfrm &m) -> SettingValue { return PrintState::of(m).options.*field; },
             [field](Tmainfrm &m, const SettingValue &v) { PrintState::of(m).options.*field = std::get<bool>(v); }};
 }
 
 // One edge of the outer bounds of the main window.
 MainSetting formSetting(const char *key, qint64 (*get)(const QRect &), void (*set)(QRect &, int), qint64 min) {
-    return {FORM, QLatin1String(key), SettingType::Integer,
-            QStringLiteral("the outer bounds of the main window (frame included)"), {}, SettingRange{min, 32767},
+    return {FORM,
+            QLatin1String(key),
+            SettingType::Integer,
+            QStringLiteral("the outer bounds of the main window (frame included)"),
+            {},
+            SettingRange{min, 32767},
             [get](Tmainfrm &m) -> SettingValue { return get(m.outerGeometry()); },
             [set](Tmainfrm &m, const SettingValue &v) {
                 QRect r = m.outerGeometry();
@@ -85,41 +106,65 @@ MainSetting formSetting(const char *key, qint64 (*get)(const QRect &), void (*se
 std::vector<MainSetting> makeMainTable() {
     const auto rt = SettingType::String, it = SettingType::Integer, bt = SettingType::Boolean;
     return {
-        formSetting("Top", [](const QRect &r) -> qint64 { return r.top(); }, [](QRect &r, int v) { r.moveTop(v); }, -32768),
-        formSetting("Left", [](const QRect &r) -> qint64 { return r.left(); }, [](QRect &r, int v) { r.moveLeft(v); }, -32768),
-        formSetting("Width", [](const QRect &r) -> qint64 { return r.width(); }, [](QRect &r, int v) { r.setWidth(v); }, 100),
-        formSetting("Height", [](const QRect &r) -> qint64 { return r.height(); }, [](QRect &r, int v) { r.setHeight(v); }, 100),
+        formSetting(
+            "Top", [](const QRect &r) -> qint64 { return r.top(); }, [](QRect &r, int v) { r.moveTop(v); }, -32768),
+        formSetting(
+            "Left", [](const QRect &r) -> qint64 { return r.left(); }, [](QRect &r, int v) { r.moveLeft(v); }, -32768),
+        formSetting(
+            "Width", [](const QRect &r) -> qint64 { return r.width(); }, [](QRect &r, int v) { r.setWidth(v); }, 100),
+        formSetting(
+            "Height", [](const QRect &r) -> qint64 { return r.height(); }, [](QRect &r, int v) { r.setHeight(v); },
+            100),
         runSetting(GENERAL, "Maxf", it, "RunSettings::Maxf", &RunSettings::Maxf, 10, SettingRange{0, 65535}),
         runSetting(GENERAL, "Integrate", bt, "RunSettings::Integrate", &RunSettings::Integrate, false),
-        barSetting("Coolbar", "the tool-bar area", [](Tmainfrm &m) { return m.coolBar(); }, "actCoolBar"),
-        {GENERAL, QStringLiteral("TagToolbar"), bt, QStringLiteral("RunSettings::TagToolbar and the tag pages"),
-         fixed<Tmainfrm>(true), {}, [](Tmainfrm &m) -> SettingValue { return m.run().TagToolbar; },
+        barSetting(
+            "Coolbar", "the tool-bar area", [](Tmainfrm &m) { return m.coolBar(); }, "actCoolBar"),
+        {GENERAL,
+         QStringLiteral("TagToolbar"),
+         bt,
+         QStringLiteral("RunSettings::TagToolbar and the tag pages"),
+         fixed<Tmainfrm>(true),
+         {},
+         [](Tmainfrm &m) -> SettingValue { return m.run().TagToolbar; },
          [](Tmainfrm &m, const SettingValue &v) {
              m.run().TagToolbar = std::get<bool>(v);
              // The pages show once they exist; the wish is kept meanwhile.
              showBar(m, m.tagPages()->count() > 0 ? m.tagPages() : nullptr, QStringLiteral("actTagToolBar"),
                      m.run().TagToolbar);
          }},
-        barSetting("StatusBar1", "the first status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar1(); },
-                   "actStatusBar"),
-        barSetting("StatusBar2", "the second status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar2(); },
-                   "actStatusBar2"),
-        barSetting("Mainbar", "the main tool bar", [](Tmainfrm &m) -> QWidget * { return m.mainBar(); },
-                   "actMainToolBar"),
-        {GENERAL, QStringLiteral("Valid"), bt, QStringLiteral("the validator pane"),
+        barSetting(
+            "StatusBar1", "the first status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar1(); },
+            "actStatusBar"),
+        barSetting(
+            "StatusBar2", "the second status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar2(); },
+            "actStatusBar2"),
+        barSetting(
+            "Mainbar", "the main tool bar", [](Tmainfrm &m) -> QWidget * { return m.mainBar(); }, "actMainToolBar"),
+        {GENERAL,
+         QStringLiteral("Valid"),
+         bt,
+         QStringLiteral("the validator pane"),
          [](Tmainfrm &m) -> SettingValue {
              QAction *valid = m.actions().action(QStringLiteral("actValid"));
              return valid ? valid->isChecked() : true;
          },
-         {}, [](Tmainfrm &m) -> SettingValue { return !m.validatorPane()->isHidden(); },
+         {},
+         [](Tmainfrm &m) -> SettingValue { return !m.validatorPane()->isHidden(); },
          [](Tmainfrm &m, const SettingValue &v) {
              showBar(m, m.validatorPane(), QStringLiteral("actValid"), std::get<bool>(v));
          }},
-        {GENERAL, QStringLiteral("AutoSave"), bt, QStringLiteral("the autosave timer running"),
-         fixed<Tmainfrm>(false), {}, [](Tmainfrm &m) -> SettingValue { return m.autosaveTimer()->isActive(); },
+        {GENERAL,
+         QStringLiteral("AutoSave"),
+         bt,
+         QStringLiteral("the autosave timer running"),
+         fixed<Tmainfrm>(false),
+         {},
+         [](Tmainfrm &m) -> SettingValue { return m.autosaveTimer()->isActive(); },
          [](Tmainfrm &m, const SettingValue &v) {
-             if (std::get<bool>(v)) m.autosaveTimer()->start();
-             else m.autosaveTimer()->stop();
+             if (std::get<bool>(v))
+                 m.autosaveTimer()->start();
+             else
+                 m.autosaveTimer()->stop();
          }},
         runSetting(GENERAL, "Language", rt, "RunSettings::Language", &RunSettings::Language, QStringLiteral("english")),
         runSetting(GENERAL, "HTMLSymbols", bt, "RunSettings::HTMLSymbols", &RunSettings::HTMLSymbols, false),
@@ -135,9 +180,12 @@ std::vector<MainSetting> makeMainTable() {
          [](Tmainfrm &m, const SettingValue &v) { m.autosaveTimer()->setInterval(int(std::get<qint64>(v))); }},
         runSetting(GENERAL, "UseUnicode", bt, "RunSettings::UseUnicode", &RunSettings::UseUnicode, false),
         runSetting(GENERAL, "ACFile", rt, "RunSettings::ACFile", &RunSettings::ACFile, QString()),
-        {EDITOR, QStringLiteral("Ext"), rt,
+        {EDITOR,
+         QStringLiteral("Ext"),
+         rt,
          QStringLiteral("the active document's extension; a new document gets its highlighter"),
-         fixed<Tmainfrm>(QStringLiteral(".txt")), {},
+         fixed<Tmainfrm>(QStringLiteral(".txt")),
+         {},
          [](Tmainfrm &m) -> SettingValue {
              TEditFrm *doc = m.activeDocument();
              const QString suffix = QFileInfo(doc ? doc->caption() : QString()).suffix();
@@ -145,8 +193,13 @@ std::vector<MainSetting> makeMainTable() {
          },
          {}},
         // Written only by the project-type dialog.
-        {GENERAL, QStringLiteral("Kind"), it, QStringLiteral("RunSettings::Kind, the start-up template"),
-         fixed<Tmainfrm>(qint64(0)), SettingRange{0, 255}, {},
+        {GENERAL,
+         QStringLiteral("Kind"),
+         it,
+         QStringLiteral("RunSettings::Kind, the start-up template"),
+         fixed<Tmainfrm>(qint64(0)),
+         SettingRange{0, 255},
+         {},
          [](Tmainfrm &m, const SettingValue &v) { m.run().Kind = int(std::get<qint64>(v)); }},
     };
 }
@@ -155,14 +208,23 @@ std::vector<MainSetting> makeMainTable() {
 template <typename T>
 EditorSetting editorSetting(const char *key, SettingType type, T Editor::Settings::*field,
                             std::optional<SettingRange> range = {}) {
-    return {EDITOR, QLatin1String(key), type, QStringLiteral("Editor::Settings of each document"), {}, range,
+    return {EDITOR,
+            QLatin1String(key),
+            type,
+            QStringLiteral("Editor::Settings of each document"),
+            {},
+            range,
             [field](Editor::Settings &e) -> SettingValue {
-                if constexpr (std::is_same_v<T, int>) return qint64(e.*field);
-                else return e.*field;
+                if constexpr (std::is_same_v<T, int>)
+                    return qint64(e.*field);
+                else
+                    return e.*field;
             },
             [field](Editor::Settings &e, const SettingValue &v) {
-                if constexpr (std::is_same_v<T, int>) e.*field = int(std::get<qint64>(v));
-                else e.*field = std::get<T>(v);
+                if constexpr (std::is_same_v<T, int>)
+                    e.*field = int(std::get<qint64>(v));
+                else
+                    e.*field = std::get<T>(v);
             }};
 }
 
@@ -196,22 +258,25 @@ void writeSetting(SettingsStore &s, const QString &section, const QString &key, 
     std::visit(
         [&](const auto &v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>) s.writeString(section, key, v);
-            else if constexpr (std::is_same_v<T, qint64>) s.writeInteger(section, key, v);
-            else if constexpr (std::is_same_v<T, bool>) s.writeBool(section, key, v);
-            else if constexpr (std::is_same_v<T, ColorValue>) s.writeColor(section, key, v);
-            else s.writeFont(section, key, v);
+            if constexpr (std::is_same_v<T, QString>)
+                s.writeString(section, key, v);
+            else if constexpr (std::is_same_v<T, qint64>)
+                s.writeInteger(section, key, v);
+            else if constexpr (std::is_same_v<T, bool>)
+                s.writeBool(section, key, v);
+            else if constexpr (std::is_same_v<T, ColorValue>)
+                s.writeColor(section, key, v);
+            else
+                s.writeFont(section, key, v);
         },
         value);
 }
 
-template <typename Target>
-void load(const SettingsStore &s, const Setting<Target> &k, Target &t) {
+template <typename Target> void load(const SettingsStore &s, const Setting<Target> &k, Target &t) {
     if (k.set) k.set(t, readSetting(s, k.section, k.key, k.type, k.defaultValue(t), k.range));
 }
 
-template <typename Target>
-void save(SettingsStore &s, const Setting<Target> &k, Target &t) {
+template <typename Target> void save(SettingsStore &s, const Setting<Target> &k, Target &t) {
     if (k.get) writeSetting(s, k.section, k.key, k.get(t));
 }
 

@@ -30,15 +30,14 @@ struct SettingRange {
 
 // One key. `Target` is what holds the value at run time: the main window, or
 // the settings of one editor.
-template <typename Target>
-struct Setting {
+template <typename Target> struct Setting {
     QString section, key;
     SettingType type;
     QString place; // where the value lives at run time
     // The value when the file has none; none: the value as it stands.
     std::function<SettingValue(Target &)> fallback;
-    std::optional<SettingRange> range; // Integer keys
-    std::function<SettingValue(Target &)> get; // none: start-up reads it, shut-down leaves it
+    std::optional<SettingRange> range;                       // Integer keys
+    std::function<SettingValue(Target &)> get;               // none: start-up reads it, shut-down leaves it
     std::function<void(Target &, const SettingValue &)> set; // none: read where it is used
 
     SettingValue defaultValue(Target &t) const { return fallback ? fallback(t) : get(t); }

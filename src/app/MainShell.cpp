@@ -113,9 +113,7 @@ QString MainShell::droppedFile(const QMimeData *data) {
     return {};
 }
 
-void MainShell::openDroppedFile(const QString &path) {
-    m_main.files().openDocument(path, FileForm::SingleByte);
-}
+void MainShell::openDroppedFile(const QString &path) { m_main.files().openDocument(path, FileForm::SingleByte); }
 
 bool MainShell::handleDrop(QEvent *event) {
     auto *drop = static_cast<QDropEvent *>(event);
@@ -141,7 +139,8 @@ void MainShell::scheduleSnap() {
 }
 
 void MainShell::snapNow() {
-    if (!m_main.isVisible() || (m_main.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!m_main.isVisible()
+        || (m_main.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QScreen *screen = m_main.screen();
     if (!screen) return;
@@ -157,15 +156,13 @@ bool MainShell::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == &m_main)
-            return handleDrop(event);
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == &m_main) return handleDrop(event);
         break;
     case QEvent::Move:
     case QEvent::Resize:
         if (watched == &m_main) scheduleSnap();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 struct MenuSpec {
-    QString name;     // object name: "mipFile", "miSetBookmark", "popup", "MainBar", ...
-    QString caption;  // empty for context menus and the main tool bar
+    QString name;    // object name: "mipFile", "miSetBookmark", "popup", "MainBar", ...
+    QString caption; // empty for context menus and the main tool bar
     // "actName", "-" for a separator, ">menuName" for a submenu, "@name" for a
     // placeholder menu that its subsystem fills (history, add-on lists),
     // "#group" for the place where the entries given to that group go.

@@ -70,8 +70,7 @@ namespace {
 void prepare(QFileDialog &dlg, const FileDialogState &state) {
     const QtFilterList filters = qtFilterList(state.filter);
     dlg.setNameFilters(filters.shown);
-    if (const int shown = filters.shownIndex(state.filterIndex); shown >= 0)
-        dlg.selectNameFilter(filters.shown[shown]);
+    if (const int shown = filters.shownIndex(state.filterIndex); shown >= 0) dlg.selectNameFilter(filters.shown[shown]);
     if (!state.defaultExt.isEmpty()) dlg.setDefaultSuffix(state.defaultExt);
     const QFileInfo last(state.fileName);
     if (!state.fileName.isEmpty()) {
@@ -118,15 +117,15 @@ std::optional<QString> QtDialogs::saveFile(QWidget *parent, FileDialogState &sta
     return run(dlg, state);
 }
 
-std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &caption,
-                                            const QString &prompt, const QString &value) {
+std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                            const QString &value) {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-int QtDialogs::message(QWidget *parent, const QString &caption, const QString &text, Icon icon,
-                       int buttons, int defaultButton) {
+int QtDialogs::message(QWidget *parent, const QString &caption, const QString &text, Icon icon, int buttons,
+                       int defaultButton) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
     box.setText(text);
@@ -138,8 +137,9 @@ int QtDialogs::message(QWidget *parent, const QString &caption, const QString &t
     case Icon::None: break;
     }
     const std::pair<int, QMessageBox::StandardButton> map[] = {
-        {Yes, QMessageBox::Yes}, {YesToAll, QMessageBox::YesToAll}, {No, QMessageBox::No},
-        {NoToAll, QMessageBox::NoToAll}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
+        {Yes, QMessageBox::Yes}, {YesToAll, QMessageBox::YesToAll},
+        {No, QMessageBox::No},   {NoToAll, QMessageBox::NoToAll},
+        {Ok, QMessageBox::Ok},   {Cancel, QMessageBox::Cancel}};
     for (auto [ours, qt] : map)
         if (buttons & ours) box.addButton(qt);
     for (auto [ours, qt] : map)
@@ -162,8 +162,7 @@ std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial) {
     return ok ? std::optional<QFont>(f) : std::nullopt;
 }
 
-std::optional<QString> QtDialogs::folder(QWidget *parent, const QString &caption,
-                                         const QString &initial) {
+std::optional<QString> QtDialogs::folder(QWidget *parent, const QString &caption, const QString &initial) {
     const QString dir = QFileDialog::getExistingDirectory(parent, caption, initial);
     return dir.isEmpty() ? std::nullopt : std::optional<QString>(dir);
 }

@@ -30,8 +30,7 @@ namespace {
 
 bool isSectionLine(const QString &line, QString *name = nullptr) {
     const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
-        return false;
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return false;
     if (name) *name = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
@@ -55,8 +54,7 @@ void SettingsStore::reload() {
     if (!f.open(QIODevice::ReadOnly)) return; // a missing file gives every default
     const QByteArray bytes = f.readAll();
     // Our own writes are UTF-8; older files may be in the single-byte code page.
-    const QString text = Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes)
-                                                      : Cp1251::decode(bytes);
+    const QString text = Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     for (QString &l : m_lines)
         if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
@@ -67,8 +65,7 @@ void SettingsStore::reload() {
 int SettingsStore::findSection(const QString &section) const {
     QString name;
     for (int i = 0; i < m_lines.size(); ++i)
-        if (isSectionLine(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
-            return i;
+        if (isSectionLine(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -83,8 +80,7 @@ int SettingsStore::findKey(int sectionLine, const QString &key) const {
     const int end = sectionEnd(sectionLine);
     QString k;
     for (int i = sectionLine + 1; i < end; ++i)
-        if (splitEntry(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
+        if (splitEntry(m_lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -150,8 +146,7 @@ void SettingsStore::update(const std::function<void()> &change) {
     const FileAccess::FolderLock lock(QFileInfo(m_path).absolutePath());
     // A file that is there but cannot be read would be rewritten without
     // everything else it holds; a pipe would not even let the reading end.
-    if (QString reason; !FileAccess::isRegularFileOrAbsent(m_path, &reason))
-        throw FileWriteError(m_path, reason);
+    if (QString reason; !FileAccess::isRegularFileOrAbsent(m_path, &reason)) throw FileWriteError(m_path, reason);
     if (QFile probe(m_path); probe.exists() && !probe.open(QIODevice::ReadOnly))
         throw FileWriteError(m_path, probe.errorString());
     reload();

@@ -7,10 +7,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMenu>
-#include <QSignalBlocker>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -50,9 +50,8 @@ TEditFrm::TEditFrm(Tmainfrm &main) : m_main(main) {
     connect(Edit, &QsciScintilla::cursorPositionChanged, this, &TEditFrm::writeCaretPanel);
     connect(Edit, &QsciScintilla::modificationChanged, this, &TEditFrm::queueMarkCheck);
     connect(Edit, &QsciScintilla::textChanged, this, &TEditFrm::queueMarkCheck);
-    connect(pagec, &QTabWidget::currentChanged, this, [this](int index) {
-        m_main.guard().run([&] { pagecChange(index); });
-    });
+    connect(pagec, &QTabWidget::currentChanged, this,
+            [this](int index) { m_main.guard().run([&] { pagecChange(index); }); });
 }
 
 TEditFrm::~TEditFrm() = default;
@@ -91,10 +90,13 @@ void TEditFrm::queueMarkCheck() {
     if (Edit->modified() != m_shownModified) updateTitle();
     if (m_markCheckQueued) return;
     m_markCheckQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_markCheckQueued = false;
-        if (Edit->modified() != m_shownModified) updateTitle();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_markCheckQueued = false;
+            if (Edit->modified() != m_shownModified) updateTitle();
+        },
+        Qt::QueuedConnection);
 }
 
 void TEditFrm::updateTitle() {
@@ -153,7 +155,8 @@ void TEditFrm::showPreview() {
     const Editor::FileFormat format{TextEncoding::Utf8Bom, LineBreak::Lf, false};
     if (!preview->open() || !Edit->writeText(*preview, format) || !preview->flush())
         throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(preview->fileName(), preview->errorString()).toStdString());
+                                     .arg(preview->fileName(), preview->errorString())
+                                     .toStdString());
     m_preview = std::move(preview);
     BrowserView::navigate(browser(), QUrl::fromLocalFile(m_preview->fileName()));
 }

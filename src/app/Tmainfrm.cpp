@@ -42,8 +42,7 @@ QStringList absolutePaths(QStringList arguments) {
 
 } // namespace
 
-Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments,
-                   std::unique_ptr<Dialogs> dialogs)
+Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, std::unique_ptr<Dialogs> dialogs)
     : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_dialogs(std::move(dialogs)), m_guard(m_programDir + QStringLiteral("/errors.log")),
       m_terminate([] { QCoreApplication::quit(); }) {
@@ -70,9 +69,7 @@ Tmainfrm::~Tmainfrm() {
     closeAllDocumentsNow();
 }
 
-QString Tmainfrm::programFile(const QString &relative) const {
-    return m_programDir + QLatin1Char('/') + relative;
-}
+QString Tmainfrm::programFile(const QString &relative) const { return m_programDir + QLatin1Char('/') + relative; }
 
 // ---- frame ---------------------------------------------------------------
 
@@ -179,7 +176,8 @@ namespace {
 QString describeFormat(const Editor::FileFormat &f, bool ownBreaks) {
     const QString encoding = f.encoding == f.read.encoding ? describeDecision(f.read) : encodingName(f.encoding);
     const char *breaks = f.lineBreak == LineBreak::CrLf ? "CR LF" : f.lineBreak == LineBreak::Lf ? "LF" : "CR";
-    return encoding + QStringLiteral("  ") + QLatin1String(breaks) + (ownBreaks ? QStringLiteral(", mixed") : QString());
+    return encoding + QStringLiteral("  ") + QLatin1String(breaks)
+           + (ownBreaks ? QStringLiteral(", mixed") : QString());
 }
 
 } // namespace
@@ -289,8 +287,10 @@ void Tmainfrm::buildMenus() {
     QList<MenuSpec> subMenus(subMenuLayout().begin(), subMenuLayout().end());
     subMenus << m_ownMenus;
     for (const MenuSpec &spec : std::as_const(subMenus)) {
-        if (!m_menus.contains(spec.name)) createMenu(spec.name, spec.caption);
-        else if (!spec.caption.isEmpty()) m_menus[spec.name]->setTitle(spec.caption);
+        if (!m_menus.contains(spec.name))
+            createMenu(spec.name, spec.caption);
+        else if (!spec.caption.isEmpty())
+            m_menus[spec.name]->setTitle(spec.caption);
     }
     for (const MenuSpec &spec : std::as_const(subMenus))
         fillBar(m_menus[spec.name], m_contributions.merged(spec), *m_actions, m_menus);
@@ -312,7 +312,8 @@ void Tmainfrm::buildMenus() {
             for (int i = 0; i < docs.size(); ++i) {
                 TEditFrm *doc = docs[i];
                 QString title = doc->windowTitle();
-                QAction *a = winMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
+                QAction *a = winMenu->addAction(
+                    QStringLiteral("&%1 %2").arg(i + 1).arg(title.replace(QLatin1Char('&'), QLatin1String("&&"))));
                 a->setProperty("windowEntry", true);
                 a->setCheckable(true);
                 a->setChecked(doc == activeDocument());
@@ -387,10 +388,14 @@ void Tmainfrm::resizeEvent(QResizeEvent *e) {
 // ---- commands of the main window itself -----------------------------------
 
 void Tmainfrm::registerOwnCommands() {
-    m_actions->add({.name = QStringLiteral("actLoadSettings"), .caption = tr("Load Settings"),
-                    .category = QStringLiteral("Settings"), .execute = [this] { loadSettings(*this); }});
-    m_actions->add({.name = QStringLiteral("actSaveSettings"), .caption = tr("Save Settings"),
-                    .category = QStringLiteral("Settings"), .execute = [this] { saveSettings(*this); }});
+    m_actions->add({.name = QStringLiteral("actLoadSettings"),
+                    .caption = tr("Load Settings"),
+                    .category = QStringLiteral("Settings"),
+                    .execute = [this] { loadSettings(*this); }});
+    m_actions->add({.name = QStringLiteral("actSaveSettings"),
+                    .caption = tr("Save Settings"),
+                    .category = QStringLiteral("Settings"),
+                    .execute = [this] { saveSettings(*this); }});
 }
 
 // ---- start-up and shut-down -----------------------------------------------
@@ -417,8 +422,9 @@ void Tmainfrm::firstShow() {
 }
 
 void Tmainfrm::loadStartupTemplate(TEditFrm *doc) {
-    static const char *const templates[] = {"HTML Strict.tpl", "XHTML Transitional.tpl", "Java.tpl",
-                                            "Perl.tpl", "My Project.tpl", nullptr, "CPP.tpl", "C#.tpl"};
+    static const char *const templates[] = {
+        "HTML Strict.tpl", "XHTML Transitional.tpl", "Java.tpl", "Perl.tpl", "My Project.tpl", nullptr, "CPP.tpl",
+        "C#.tpl"};
     const QString folder = programFile(QStringLiteral("templates"));
     if (!QFileInfo(folder).isDir()) return;
     if (m_run.Kind < 0 || m_run.Kind >= int(std::size(templates)) || !templates[m_run.Kind]) return;

@@ -124,8 +124,8 @@ public:
 
     // Expected conditions, reported with the application title.
     // `defaultButton` as for Dialogs::message.
-    int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information,
-                    int buttons = Dialogs::Ok, int defaultButton = 0);
+    int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information, int buttons = Dialogs::Ok,
+                    int defaultButton = 0);
     void showError(const QString &text) { showMessage(text, Dialogs::Icon::Error); }
 
     // Shut-down without closing ("Exit").

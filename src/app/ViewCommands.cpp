@@ -57,13 +57,17 @@ void registerBarSwitches(Tmainfrm &main) {
     for (const auto &s : switches) {
         const QString name = QString::fromLatin1(s.name);
         const auto bar = s.bar;
-        actions.add({.name = name, .caption = QObject::tr(s.caption), .hint = QObject::tr(s.hint),
+        actions.add({.name = name,
+                     .caption = QObject::tr(s.caption),
+                     .hint = QObject::tr(s.hint),
                      .category = QStringLiteral("View"),
                      .execute = [&main, name, bar] { toggleBar(bar(), main.actions().action(name)); },
                      .checkable = true});
     }
-    actions.add({.name = QStringLiteral("actTagToolBar"), .caption = QObject::tr("&Tags Toolbar"),
-                 .hint = QObject::tr("Show or hide the tag tool bars"), .category = QStringLiteral("View"),
+    actions.add({.name = QStringLiteral("actTagToolBar"),
+                 .caption = QObject::tr("&Tags Toolbar"),
+                 .hint = QObject::tr("Show or hide the tag tool bars"),
+                 .category = QStringLiteral("View"),
                  .execute = [&main] { toggleTagPages(main, main.actions().action(QStringLiteral("actTagToolBar"))); },
                  .checkable = true});
 }
@@ -72,40 +76,52 @@ void registerBarSwitches(Tmainfrm &main) {
 // every line of it keeps a core busy for minutes); this is how the user
 // turns wrap on for it, or off for any other.
 void registerWordWrap(Tmainfrm &main) {
-    main.actions().add({.name = QStringLiteral("actWordWrap"), .caption = QObject::tr("&Word Wrap"),
+    main.actions().add({.name = QStringLiteral("actWordWrap"),
+                        .caption = QObject::tr("&Word Wrap"),
                         .hint = QObject::tr("Wrap long lines at the window's edge"),
                         .category = QStringLiteral("View"),
-                        .execute = [&main] {
-                            if (TEditFrm *doc = main.activeDocument())
-                                doc->Edit->setWordWrap(doc->Edit->wrapMode() == QsciScintilla::WrapNone);
-                        },
-                        .update = [&main](QAction &a) {
-                            const TEditFrm *doc = main.activeDocument();
-                            a.setEnabled(doc);
-                            a.setChecked(doc && doc->Edit->wrapMode() != QsciScintilla::WrapNone);
-                        },
+                        .execute =
+                            [&main] {
+                                if (TEditFrm *doc = main.activeDocument())
+                                    doc->Edit->setWordWrap(doc->Edit->wrapMode() == QsciScintilla::WrapNone);
+                            },
+                        .update =
+                            [&main](QAction &a) {
+                                const TEditFrm *doc = main.activeDocument();
+                                a.setEnabled(doc);
+                                a.setChecked(doc && doc->Edit->wrapMode() != QsciScintilla::WrapNone);
+                            },
                         .checkable = true});
 }
 
 void registerArrangement(Tmainfrm &main) {
     const auto withDocument = CommandRules::documentOpen(main);
     ActionList &actions = main.actions();
-    actions.add({.name = QStringLiteral("actCascade"), .caption = QObject::tr("&Cascade"),
-                 .hint = QObject::tr("Cascade the document windows"), .category = QStringLiteral("Window"),
+    actions.add({.name = QStringLiteral("actCascade"),
+                 .caption = QObject::tr("&Cascade"),
+                 .hint = QObject::tr("Cascade the document windows"),
+                 .category = QStringLiteral("Window"),
                  .shortcut = QKeySequence(Qt::Key_F8),
-                 .execute = [&main] {
-                     arrangedWindows(*main.documentArea());
-                     main.documentArea()->cascadeSubWindows();
-                 },
+                 .execute =
+                     [&main] {
+                         arrangedWindows(*main.documentArea());
+                         main.documentArea()->cascadeSubWindows();
+                     },
                  .update = withDocument});
-    actions.add({.name = QStringLiteral("actTileH"), .caption = QObject::tr("Tile &Horizontally"),
+    actions.add({.name = QStringLiteral("actTileH"),
+                 .caption = QObject::tr("Tile &Horizontally"),
                  .hint = QObject::tr("Tile the document windows one above the other"),
-                 .category = QStringLiteral("Window"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
-                 .execute = [&main] { tileDocuments(*main.documentArea(), true); }, .update = withDocument});
-    actions.add({.name = QStringLiteral("actTileV"), .caption = QObject::tr("Tile &Vertically"),
+                 .category = QStringLiteral("Window"),
+                 .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                 .execute = [&main] { tileDocuments(*main.documentArea(), true); },
+                 .update = withDocument});
+    actions.add({.name = QStringLiteral("actTileV"),
+                 .caption = QObject::tr("Tile &Vertically"),
                  .hint = QObject::tr("Tile the document windows side by side"),
-                 .category = QStringLiteral("Window"), .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F2),
-                 .execute = [&main] { tileDocuments(*main.documentArea(), false); }, .update = withDocument});
+                 .category = QStringLiteral("Window"),
+                 .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F2),
+                 .execute = [&main] { tileDocuments(*main.documentArea(), false); },
+                 .update = withDocument});
 }
 
 } // namespace

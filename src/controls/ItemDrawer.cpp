@@ -18,46 +18,34 @@
 namespace {
 
 // Colours written as 00BBGGRR, the order the drawer's colours are kept in on disk.
-QColor fromBgr(unsigned bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor fromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
-int channelToward(int x, int target, int percent)
-{
-    return x + int(std::lround((target - x) * percent / 100.0));
-}
+int channelToward(int x, int target, int percent) { return x + int(std::lround((target - x) * percent / 100.0)); }
 
-bool isMenuWidget(const QWidget *widget)
-{
+bool isMenuWidget(const QWidget *widget) {
     return qobject_cast<const QMenu *>(widget) || qobject_cast<const QMenuBar *>(widget);
 }
 
-QWidget *findMenu(QWidget *window, const QString &name)
-{
+QWidget *findMenu(QWidget *window, const QString &name) {
     const auto matches = [&name](const QWidget *w) {
         return isMenuWidget(w) && w->objectName().compare(name, Qt::CaseInsensitive) == 0;
     };
-    if (matches(window))
-        return window;
+    if (matches(window)) return window;
     const auto children = window->findChildren<QWidget *>();
     const auto found = std::find_if(children.begin(), children.end(), matches);
     return found == children.end() ? nullptr : *found;
 }
 
 // Whether the menu-bar item at `itemRect` opens a menu with at least one visible entry.
-bool hasVisibleSubItems(const QWidget *widget, const QRect &itemRect)
-{
+bool hasVisibleSubItems(const QWidget *widget, const QRect &itemRect) {
     const auto *bar = qobject_cast<const QMenuBar *>(widget);
     const QAction *action = bar ? bar->actionAt(itemRect.center()) : nullptr;
-    if (!action || !action->menu())
-        return false;
+    if (!action || !action->menu()) return false;
     const auto entries = action->menu()->actions();
     return std::any_of(entries.begin(), entries.end(), [](const QAction *entry) { return entry->isVisible(); });
 }
 
-void frameRect(QPainter *painter, const QRect &rect, const QColor &colour)
-{
+void frameRect(QPainter *painter, const QRect &rect, const QColor &colour) {
     painter->save();
     painter->setPen(colour);
     painter->setBrush(Qt::NoBrush);
@@ -66,13 +54,9 @@ void frameRect(QPainter *painter, const QRect &rect, const QColor &colour)
 }
 
 // Vertical middle of an item, with the bottom taken as exclusive.
-int middleLine(const QRect &rect)
-{
-    return rect.top() + rect.height() / 2;
-}
+int middleLine(const QRect &rect) { return rect.top() + rect.height() / 2; }
 
-QImage toArgb(const QImage &image)
-{
+QImage toArgb(const QImage &image) {
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     result.setDevicePixelRatio(image.devicePixelRatio());
     return result;
@@ -80,28 +64,19 @@ QImage toArgb(const QImage &image)
 
 // 7 x 7 check mark, '#' for ink; the bottom-left pixel stays background.
 constexpr const char *checkPattern[7] = {
-    "......#",
-    ".....##",
-    "#...###",
-    "##.###.",
-    "#####..",
-    ".###...",
-    "..#....",
+    "......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#....",
 };
 
-QImage drawCheckMark(const QColor &ink)
-{
+QImage drawCheckMark(const QColor &ink) {
     QImage image(7, 7, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x)
-            if (checkPattern[y][x] == '#')
-                image.setPixelColor(x, y, ink);
+            if (checkPattern[y][x] == '#') image.setPixelColor(x, y, ink);
     return image;
 }
 
-QImage drawRadioMark(const QColor &ink)
-{
+QImage drawRadioMark(const QColor &ink) {
     QImage image(13, 14, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -114,14 +89,12 @@ QImage drawRadioMark(const QColor &ink)
 
 } // namespace
 
-ItemColors ItemColors::defaults()
-{
+ItemColors ItemColors::defaults() {
     return {fromBgr(0x666666), fromBgr(0xF7F8F9), fromBgr(0xD1D8DB), fromBgr(0xD2BDB6),
             fromBgr(0x6A240A), QColor(Qt::black), fromBgr(0xA6A6A6), fromBgr(0xD8D4D4)};
 }
 
-ItemColors ItemColors::fromSystem(const QPalette &palette)
-{
+ItemColors ItemColors::fromSystem(const QPalette &palette) {
     const QColor buttonFace = palette.color(QPalette::Active, QPalette::Button);
     const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
     return {palette.color(QPalette::Active, QPalette::Dark),
@@ -134,44 +107,32 @@ ItemColors ItemColors::fromSystem(const QPalette &palette)
             ItemDrawer::lighten(buttonFace, 24)};
 }
 
-ItemDrawer::ItemDrawer(QObject *owner)
-    : QProxyStyle(nullptr)
-    , m_font(QApplication::font())
-{
-    setParent(owner);
-}
+ItemDrawer::ItemDrawer(QObject *owner) : QProxyStyle(nullptr), m_font(QApplication::font()) { setParent(owner); }
 
-ItemDrawer::~ItemDrawer()
-{
+ItemDrawer::~ItemDrawer() {
     // Hand the widgets back to the application style so none keeps painting with a dead one.
     for (const QPointer<QWidget> &widget : std::as_const(m_installed)) {
-        if (!widget)
-            continue;
+        if (!widget) continue;
         widget->removeEventFilter(this);
-        if (widget->style() == this)
-            widget->setStyle(nullptr);
+        if (widget->style() == this) widget->setStyle(nullptr);
     }
 }
 
-void ItemDrawer::setColors(const ItemColors &colors)
-{
+void ItemDrawer::setColors(const ItemColors &colors) {
     m_colors = colors;
     refreshInstalled();
 }
 
-ItemColors ItemDrawer::effectiveColors() const
-{
+ItemColors ItemDrawer::effectiveColors() const {
     return m_useSystemColors ? ItemColors::fromSystem(QApplication::palette("QMenu")) : m_colors;
 }
 
-void ItemDrawer::setBitmaps(const ItemBitmaps &bitmaps)
-{
+void ItemDrawer::setBitmaps(const ItemBitmaps &bitmaps) {
     m_bitmaps = bitmaps;
     refreshInstalled();
 }
 
-QImage ItemDrawer::markImage(Mark mark) const
-{
+QImage ItemDrawer::markImage(Mark mark) const {
     const QImage *own = nullptr;
     switch (mark) {
     case Mark::CheckBox: own = &m_bitmaps.checkBox; break;
@@ -182,60 +143,46 @@ QImage ItemDrawer::markImage(Mark mark) const
     return own->isNull() ? builtInMark(mark) : *own;
 }
 
-void ItemDrawer::setFont(const QFont &font)
-{
+void ItemDrawer::setFont(const QFont &font) {
     m_font = font;
     refreshInstalled();
 }
 
-void ItemDrawer::setUseSystemColors(bool on)
-{
+void ItemDrawer::setUseSystemColors(bool on) {
     m_useSystemColors = on;
     refreshInstalled();
 }
 
-void ItemDrawer::setUseSystemFont(bool on)
-{
+void ItemDrawer::setUseSystemFont(bool on) {
     m_useSystemFont = on;
     refreshInstalled();
 }
 
-void ItemDrawer::setImageShadows(bool on)
-{
+void ItemDrawer::setImageShadows(bool on) {
     m_imageShadows = on;
     refreshInstalled();
 }
 
-void ItemDrawer::setCheckboxRect(bool on)
-{
+void ItemDrawer::setCheckboxRect(bool on) {
     m_checkboxRect = on;
     refreshInstalled();
 }
 
-void ItemDrawer::setRadioRect(bool on)
-{
+void ItemDrawer::setRadioRect(bool on) {
     m_radioRect = on;
     refreshInstalled();
 }
 
-void ItemDrawer::setDrawDisabledSelRect(bool on)
-{
+void ItemDrawer::setDrawDisabledSelRect(bool on) {
     m_drawDisabledSelRect = on;
     refreshInstalled();
 }
 
-QFont ItemDrawer::menuFont() const
-{
-    return m_useSystemFont ? QApplication::font("QMenu") : m_font;
-}
+QFont ItemDrawer::menuFont() const { return m_useSystemFont ? QApplication::font("QMenu") : m_font; }
 
-int ItemDrawer::itemHeight() const
-{
-    return std::max(22, QFontMetrics(menuFont()).height() + 4);
-}
+int ItemDrawer::itemHeight() const { return std::max(22, QFontMetrics(menuFont()).height() + 4); }
 
-void ItemDrawer::activate()
-{
+void ItemDrawer::activate() {
     const auto windows = QApplication::topLevelWidgets();
     for (const QString &name : std::as_const(m_menus)) {
         for (QWidget *window : windows) {
@@ -248,81 +195,64 @@ void ItemDrawer::activate()
     m_active = true;
 }
 
-void ItemDrawer::install(QWidget *menuOrMenuBar)
-{
-    if (!menuOrMenuBar)
-        return;
+void ItemDrawer::install(QWidget *menuOrMenuBar) {
+    if (!menuOrMenuBar) return;
     m_installed.removeAll(nullptr);
-    if (m_installed.contains(menuOrMenuBar))
-        return;
+    if (m_installed.contains(menuOrMenuBar)) return;
     m_installed.append(menuOrMenuBar);
     menuOrMenuBar->setStyle(this);
-    if (!m_useSystemFont)
-        menuOrMenuBar->setFont(m_font);
+    if (!m_useSystemFont) menuOrMenuBar->setFont(m_font);
     menuOrMenuBar->installEventFilter(this);
     hookSubmenus(menuOrMenuBar);
 }
 
-void ItemDrawer::hookSubmenus(QWidget *menuOrMenuBar)
-{
+void ItemDrawer::hookSubmenus(QWidget *menuOrMenuBar) {
     const auto actions = menuOrMenuBar->actions();
     for (QAction *action : actions)
-        if (QMenu *submenu = action->menu())
-            install(submenu);
+        if (QMenu *submenu = action->menu()) install(submenu);
 }
 
-bool ItemDrawer::eventFilter(QObject *watched, QEvent *event)
-{
+bool ItemDrawer::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ActionAdded:
     case QEvent::ActionChanged:
-        if (QMenu *submenu = static_cast<QActionEvent *>(event)->action()->menu())
-            install(submenu);
+        if (QMenu *submenu = static_cast<QActionEvent *>(event)->action()->menu()) install(submenu);
         break;
     case QEvent::Show:
         // Catches submenus attached in ways that send no action event.
-        if (auto *widget = qobject_cast<QWidget *>(watched))
-            hookSubmenus(widget);
+        if (auto *widget = qobject_cast<QWidget *>(watched)) hookSubmenus(widget);
         break;
-    default:
-        break;
+    default: break;
     }
     return QProxyStyle::eventFilter(watched, event);
 }
 
-void ItemDrawer::refreshInstalled()
-{
+void ItemDrawer::refreshInstalled() {
     for (const QPointer<QWidget> &widget : std::as_const(m_installed)) {
-        if (!widget)
-            continue;
-        if (!m_useSystemFont)
-            widget->setFont(m_font);
+        if (!widget) continue;
+        if (!m_useSystemFont) widget->setFont(m_font);
         widget->update();
     }
 }
 
-QSize ItemDrawer::itemSize(const QString &caption, const QString &shortcut, bool separator) const
-{
+QSize ItemDrawer::itemSize(const QString &caption, const QString &shortcut, bool separator) const {
     const QFontMetrics metrics(menuFont());
     const int width = metrics.horizontalAdvance(measureText(caption)) + itemHeight() + 8
                       + metrics.horizontalAdvance(shortcut) + 12 + 18;
     return {std::max(48, width), separator ? 7 : itemHeight()};
 }
 
-QColor ItemDrawer::lighten(const QColor &colour, int percent)
-{
+QColor ItemDrawer::lighten(const QColor &colour, int percent) {
     return QColor(channelToward(colour.red(), 255, percent), channelToward(colour.green(), 255, percent),
                   channelToward(colour.blue(), 255, percent));
 }
 
-QColor ItemDrawer::darken(const QColor &colour, int percent)
-{
+QColor ItemDrawer::darken(const QColor &colour, int percent) {
     return QColor(channelToward(colour.red(), 0, percent), channelToward(colour.green(), 0, percent),
                   channelToward(colour.blue(), 0, percent));
 }
 
-QString ItemDrawer::measureText(const QString &caption)
-{
+QString ItemDrawer::measureText(const QString &caption) {
     QString text;
     text.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -336,52 +266,44 @@ QString ItemDrawer::measureText(const QString &caption)
     return text;
 }
 
-QImage ItemDrawer::keyedImage(const QImage &image)
-{
-    if (image.isNull())
-        return image;
+QImage ItemDrawer::keyedImage(const QImage &image) {
+    if (image.isNull()) return image;
     QImage result = toArgb(image);
     const QRgb background = result.pixel(0, result.height() - 1);
     for (int y = 0; y < result.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
-            if (line[x] == background)
-                line[x] = qRgba(0, 0, 0, 0);
+            if (line[x] == background) line[x] = qRgba(0, 0, 0, 0);
     }
     return result;
 }
 
-QImage ItemDrawer::shadowImage(const QImage &image, const QColor &colour)
-{
+QImage ItemDrawer::shadowImage(const QImage &image, const QColor &colour) {
     QImage result = keyedImage(image);
     for (int y = 0; y < result.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
-            if (qAlpha(line[x]) != 0)
-                line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
+            if (qAlpha(line[x]) != 0) line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
     }
     return result;
 }
 
-QImage ItemDrawer::greyedImage(const QImage &image, const QColor &gutter)
-{
+QImage ItemDrawer::greyedImage(const QImage &image, const QColor &gutter) {
     QImage result = keyedImage(image);
     for (int y = 0; y < result.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             const QRgb pixel = line[x];
-            if (qAlpha(pixel) == 0)
-                continue;
+            if (qAlpha(pixel) == 0) continue;
             const int grey = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
-            line[x] = qRgba((grey + gutter.red()) / 2, (grey + gutter.green()) / 2,
-                            (grey + gutter.blue()) / 2, qAlpha(pixel));
+            line[x] = qRgba((grey + gutter.red()) / 2, (grey + gutter.green()) / 2, (grey + gutter.blue()) / 2,
+                            qAlpha(pixel));
         }
     }
     return result;
 }
 
-QImage ItemDrawer::builtInMark(Mark mark)
-{
+QImage ItemDrawer::builtInMark(Mark mark) {
     static const QColor ink(Qt::black);
     static const QColor hotInk = fromBgr(0x6A240A);
     switch (mark) {
@@ -393,8 +315,7 @@ QImage ItemDrawer::builtInMark(Mark mark)
     return {};
 }
 
-int ItemDrawer::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
-{
+int ItemDrawer::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const {
     switch (metric) {
     case PM_MenuPanelWidth: return 1;
     case PM_MenuHMargin: return 0;
@@ -404,27 +325,22 @@ int ItemDrawer::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
 }
 
 int ItemDrawer::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                          QStyleHintReturn *returnData) const
-{
+                          QStyleHintReturn *returnData) const {
     // A disabled item can be under the mouse, so it can show its own selected look.
-    if (hint == SH_Menu_AllowActiveAndDisabled)
-        return 1;
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 QSize ItemDrawer::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                                   const QWidget *widget) const
-{
+                                   const QWidget *widget) const {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-    if (type != CT_MenuItem || !item)
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
     // The menu adds the widest shortcut to every item itself, so it is left out here.
     const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
     return itemSize(item->text.section(u'\t', 0, 0), QString(), separator);
 }
 
-void ItemDrawer::fillMenuBackground(QPainter *painter, const QRect &rect, const QRect &menuRect) const
-{
+void ItemDrawer::fillMenuBackground(QPainter *painter, const QRect &rect, const QRect &menuRect) const {
     const ItemColors colours = effectiveColors();
     painter->fillRect(rect, colours.menuFill);
     const int inset = pixelMetric(PM_MenuPanelWidth) + pixelMetric(PM_MenuHMargin);
@@ -433,26 +349,19 @@ void ItemDrawer::fillMenuBackground(QPainter *painter, const QRect &rect, const 
 }
 
 void ItemDrawer::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                               const QWidget *widget) const
-{
+                               const QWidget *widget) const {
     switch (element) {
-    case PE_PanelMenu:
-        fillMenuBackground(painter, option->rect, option->rect);
-        return;
-    case PE_FrameMenu:
-        frameRect(painter, option->rect, effectiveColors().menuBorder);
-        return;
+    case PE_PanelMenu: fillMenuBackground(painter, option->rect, option->rect); return;
+    case PE_FrameMenu: frameRect(painter, option->rect, effectiveColors().menuBorder); return;
     case PE_PanelMenuBar:
         painter->fillRect(option->rect, option->palette.color(QPalette::Active, QPalette::Button));
         return;
-    default:
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }
 
 void ItemDrawer::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                             const QWidget *widget) const
-{
+                             const QWidget *widget) const {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     switch (element) {
     case CE_MenuItem:
@@ -469,28 +378,23 @@ void ItemDrawer::drawControl(ControlElement element, const QStyleOption *option,
         break;
     case CE_MenuEmptyArea:
     case CE_MenuHMargin:
-    case CE_MenuVMargin:
-        fillMenuBackground(painter, option->rect, widget ? widget->rect() : option->rect);
-        return;
+    case CE_MenuVMargin: fillMenuBackground(painter, option->rect, widget ? widget->rect() : option->rect); return;
     case CE_MenuBarEmptyArea:
         painter->fillRect(option->rect, option->palette.color(QPalette::Active, QPalette::Button));
         return;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void ItemDrawer::drawMenuBarItem(const QStyleOptionMenuItem &item, QPainter *painter, bool hasSubItems) const
-{
+void ItemDrawer::drawMenuBarItem(const QStyleOptionMenuItem &item, QPainter *painter, bool hasSubItems) const {
     const ItemColors colours = effectiveColors();
     const QRect &rect = item.rect;
     const bool enabled = item.state & State_Enabled;
     const bool selected = item.state & State_Selected;
     // Sunken means the item's menu is open; selected without it, the mouse is over the item.
     // An item with nothing to open stays hot even while pressed.
-    const bool hot = (item.state & State_MouseOver)
-                     || (selected && (!hasSubItems || !(item.state & State_Sunken)));
+    const bool hot = (item.state & State_MouseOver) || (selected && (!hasSubItems || !(item.state & State_Sunken)));
     const bool open = selected && !hot && enabled;
 
     painter->save();
@@ -521,8 +425,7 @@ void ItemDrawer::drawMenuBarItem(const QStyleOptionMenuItem &item, QPainter *pai
     painter->restore();
 }
 
-void ItemDrawer::drawDropDownItem(const QStyleOptionMenuItem &item, QPainter *painter) const
-{
+void ItemDrawer::drawDropDownItem(const QStyleOptionMenuItem &item, QPainter *painter) const {
     const ItemColors colours = effectiveColors();
     const int gutterWidth = itemHeight();
     const QRect &rect = item.rect;
@@ -537,8 +440,7 @@ void ItemDrawer::drawDropDownItem(const QStyleOptionMenuItem &item, QPainter *pa
     } else {
         painter->fillRect(QRect(rect.left(), rect.top(), gutterWidth, rect.height()), colours.gutter);
         painter->fillRect(rect.adjusted(gutterWidth, 0, 0, 0), colours.menuFill);
-        if (selected && !enabled && m_drawDisabledSelRect)
-            frameRect(painter, rect, colours.borderSelected);
+        if (selected && !enabled && m_drawDisabledSelRect) frameRect(painter, rect, colours.borderSelected);
     }
 
     if (separator) {
@@ -551,20 +453,15 @@ void ItemDrawer::drawDropDownItem(const QStyleOptionMenuItem &item, QPainter *pa
     painter->restore();
 }
 
-QImage ItemDrawer::itemImage(const QStyleOptionMenuItem &item, const QPainter *painter) const
-{
-    if (item.icon.isNull())
-        return {};
+QImage ItemDrawer::itemImage(const QStyleOptionMenuItem &item, const QPainter *painter) const {
+    if (item.icon.isNull()) return {};
     const int side = QProxyStyle::pixelMetric(PM_SmallIconSize);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    return item.icon
-        .pixmap(QSize(side, side), ratio, QIcon::Normal, item.checked ? QIcon::On : QIcon::Off)
-        .toImage();
+    return item.icon.pixmap(QSize(side, side), ratio, QIcon::Normal, item.checked ? QIcon::On : QIcon::Off).toImage();
 }
 
 void ItemDrawer::drawItemImage(const QStyleOptionMenuItem &item, QPainter *painter, const ItemColors &colours,
-                               int gutterWidth) const
-{
+                               int gutterWidth) const {
     const QRect &rect = item.rect;
     const int middle = middleLine(rect);
     const bool enabled = item.state & State_Enabled;
@@ -581,13 +478,12 @@ void ItemDrawer::drawItemImage(const QStyleOptionMenuItem &item, QPainter *paint
             frameRect(painter, square, colours.borderSelected);
         }
         if (image.isNull())
-            image = markImage(radio ? (hot ? Mark::HotRadio : Mark::Radio)
-                                    : (hot ? Mark::HotCheckBox : Mark::CheckBox));
+            image =
+                markImage(radio ? (hot ? Mark::HotRadio : Mark::Radio) : (hot ? Mark::HotCheckBox : Mark::CheckBox));
     } else {
         shadow = hot && m_imageShadows;
     }
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
 
     image = enabled ? keyedImage(image) : greyedImage(image, colours.gutter);
     const QSize size = image.deviceIndependentSize().toSize();
@@ -600,8 +496,7 @@ void ItemDrawer::drawItemImage(const QStyleOptionMenuItem &item, QPainter *paint
 }
 
 void ItemDrawer::drawItemText(const QStyleOptionMenuItem &item, QPainter *painter, const ItemColors &colours,
-                              int gutterWidth) const
-{
+                              int gutterWidth) const {
     const QRect &rect = item.rect;
     const int middle = middleLine(rect);
     const int right = rect.right() + 1;
@@ -619,8 +514,8 @@ void ItemDrawer::drawItemText(const QStyleOptionMenuItem &item, QPainter *painte
 
     const QString caption = item.text.section(u'\t', 0, 0);
     const QString shortcut = item.text.section(u'\t', 1);
-    painter->drawText(QRect(left, top, right - left, metrics.height()),
-                      flags | Qt::AlignLeft | Qt::TextShowMnemonic, caption);
+    painter->drawText(QRect(left, top, right - left, metrics.height()), flags | Qt::AlignLeft | Qt::TextShowMnemonic,
+                      caption);
     if (!shortcut.isEmpty())
         painter->drawText(QRect(left, top, right - 18 - left, metrics.height()), flags | Qt::AlignRight, shortcut);
 

@@ -64,17 +64,17 @@ TKestrinMemo::TKestrinMemo(QWidget *parent) : QPlainTextEdit(parent) {
     setAcceptDrops(true);
     // The scroll bar applies an action after announcing it: the queued
     // signal arrives once the text box has scrolled.
-    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { emit OnHScroll(); },
-            Qt::QueuedConnection);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { emit OnVScroll(); },
-            Qt::QueuedConnection);
+    connect(
+        horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { emit OnHScroll(); }, Qt::QueuedConnection);
+    connect(
+        verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { emit OnVScroll(); }, Qt::QueuedConnection);
 }
 
 void TKestrinMemo::loadFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
     setPlainText(decodeFile(file.readAll(), false).text);
 }
 
@@ -223,8 +223,7 @@ bool TKestrinHintWindow::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::WindowDeactivate:
         if (isVisible()) hideHint();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -19,13 +19,10 @@ struct CaseTable {
     std::array<char16_t, kTableEnd> toLower{};
 
     CaseTable() {
-        static constexpr char16_t kLower[] =
-            u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяabcdefghijklmnopqrstuvwxyz";
-        static constexpr char16_t kUpper[] =
-            u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        static constexpr char16_t kLower[] = u"абвгдеёжзийклмнопрстуфхцчшщъыьэюяabcdefghijklmnopqrstuvwxyz";
+        static constexpr char16_t kUpper[] = u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯABCDEFGHIJKLMNOPQRSTUVWXYZ";
         static_assert(std::size(kLower) == 60 && std::size(kUpper) == 60);
-        for (char16_t c = 0; c < kTableEnd; ++c)
-            toUpper[c] = toLower[c] = c;
+        for (char16_t c = 0; c < kTableEnd; ++c) toUpper[c] = toLower[c] = c;
         for (std::size_t i = 0; i + 1 < std::size(kLower); ++i) {
             toUpper[kLower[i]] = kUpper[i];
             toLower[kUpper[i]] = kLower[i];
@@ -68,19 +65,16 @@ struct LocaleUpperTable {
     }
 };
 
-template <typename Map>
-QString mapChars(QStringView text, Map map) {
+template <typename Map> QString mapChars(QStringView text, Map map) {
     QString out(text.size(), Qt::Uninitialized);
     QChar *dst = out.data();
-    for (QChar ch : text)
-        *dst++ = map(ch);
+    for (QChar ch : text) *dst++ = map(ch);
     return out;
 }
 
 qsizetype firstNonSpace(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i) != u' ')
-            return i;
+        if (text.at(i) != u' ') return i;
     return -1;
 }
 
@@ -121,36 +115,30 @@ QString randomCase(QStringView text, RandomCaseGenerator &generator) {
 
 QString fromFirstUp(QStringView text) {
     QString out = lowerCase(text);
-    if (!out.isEmpty())
-        out[0] = tableUpper(text.at(0));
+    if (!out.isEmpty()) out[0] = tableUpper(text.at(0));
     return out;
 }
 
 QString everyWordFirstUp(QStringView text) {
     QString out = text.toString();
     const qsizetype first = firstNonSpace(out);
-    if (first < 0)
-        return out;
+    if (first < 0) return out;
     upperAt(out, first);
     for (qsizetype k = first; k + 1 < out.size(); ++k)
-        if (out.at(k) == u' ' && out.at(k + 1) != u' ')
-            upperAt(out, k + 1);
+        if (out.at(k) == u' ' && out.at(k + 1) != u' ') upperAt(out, k + 1);
     return out;
 }
 
 QString everyFrazeFirstUp(QStringView text) {
     QString out = text.toString();
     const qsizetype first = firstNonSpace(out);
-    if (first < 0)
-        return out;
+    if (first < 0) return out;
     upperAt(out, first);
     const qsizetype last = out.size() - 1;
     for (qsizetype k = first; k <= last; ++k) {
-        if (out.at(k) != u'.' || k == last)
-            continue;
+        if (out.at(k) != u'.' || k == last) continue;
         qsizetype j = k + 1;
-        while (j < last && out.at(j) == u' ')
-            ++j;
+        while (j < last && out.at(j) == u' ') ++j;
         upperAt(out, j);
         k = j; // the walk goes on behind j, so a full stop at j ends no phrase
     }

@@ -51,8 +51,6 @@ const std::array<char16_t, 256> &toUnicode(CodePage page) { return lookups().for
 
 const short *reverseTable(CodePage page) { return lookups().reverse[int(page)].data(); }
 
-int fromUnicode(CodePage page, char32_t ch) {
-    return ch < kReverseSize ? lookups().reverse[int(page)][ch] : -1;
-}
+int fromUnicode(CodePage page, char32_t ch) { return ch < kReverseSize ? lookups().reverse[int(page)][ch] : -1; }
 
 } // namespace CodePages

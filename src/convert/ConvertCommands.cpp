@@ -41,15 +41,13 @@ const QString kCaseMenu = QStringLiteral("caseMenu");
 // their own menu's category.
 QAction *addSelectionCommand(Tmainfrm &main, const Command &c, const QString &category, Rule rule,
                              bool plainItem = false) {
-    CommandSpec spec{.name = QString::fromLatin1(c.name),
-                     .caption = QObject::tr(c.caption),
-                     .category = category,
-                     .shortcut = c.shortcut,
-                     .execute = [&main, conversion = c.conversion] {
-                         TransformFrame::TransformSelection(main, conversion);
-                     }};
-    if (rule == Rule::Selection)
-        spec.update = CommandRules::withSelection(main);
+    CommandSpec spec{
+        .name = QString::fromLatin1(c.name),
+        .caption = QObject::tr(c.caption),
+        .category = category,
+        .shortcut = c.shortcut,
+        .execute = [&main, conversion = c.conversion] { TransformFrame::TransformSelection(main, conversion); }};
+    if (rule == Rule::Selection) spec.update = CommandRules::withSelection(main);
     QAction *action = main.actions().add(spec);
     if (plainItem) action->setProperty("plainMenuItem", true);
     return action;
@@ -86,13 +84,15 @@ void registerCaseMenu(Tmainfrm &main, ConvertCommands &module) {
     };
     for (const Command &c : entries) addSelectionCommand(main, c, category, Rule::Always, true);
 
-    main.defineMenu({kCaseMenu, QObject::tr("Case"),
+    main.defineMenu({kCaseMenu,
+                     QObject::tr("Case"),
                      {"Uppercase1", "LowerCase1", "RandomCase1", "InvertCase1", "-", "FromFirstUp1",
-                      "EveryFrazeFirstUp1", "EveryWordFirstUp1", "-", "Convert1", "RussianLatin1",
-                      "LatinRussian1"}});
+                      "EveryFrazeFirstUp1", "EveryWordFirstUp1", "-", "Convert1", "RussianLatin1", "LatinRussian1"}});
     // Both the face and the arrow of the tool button open the menu.
-    main.actions().add({.name = QStringLiteral("actCase"), .caption = QObject::tr("Case"),
-                        .hint = QObject::tr("Case"), .category = category,
+    main.actions().add({.name = QStringLiteral("actCase"),
+                        .caption = QObject::tr("Case"),
+                        .hint = QObject::tr("Case"),
+                        .category = category,
                         .update = CommandRules::documentOpen(main),
                         .icon = QStringLiteral(":/icons/actCase.svg"),
                         .dropDown = {kCaseMenu, QStringLiteral("btnCase")}});
@@ -105,14 +105,13 @@ void optimizeDocument(Tmainfrm &main) {
     QFile list(main.programFile(QStringLiteral("combos/optim.lst")));
     if (!list.exists()) return;
     if (!list.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2")
-                                     .arg(list.fileName(), list.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(list.fileName(), list.errorString()).toStdString());
     const QStringList entries = LineTools::parseOptimizeList(Cp1251::decode(list.readAll()));
     // All entries in one pass: the same text as one replacement per entry,
     // without copying a large document in and out for each.
-    TransformFrame::TransformWholeText(main, [&entries](const QString &text) {
-        return LineTools::optimize(text, entries);
-    });
+    TransformFrame::TransformWholeText(main,
+                                       [&entries](const QString &text) { return LineTools::optimize(text, entries); });
 }
 
 void changeString(Tmainfrm &main) {
@@ -122,18 +121,21 @@ void changeString(Tmainfrm &main) {
     if (!answer) return;
     const std::optional<LineTools::LineWrap> wrap = LineTools::parseLineWrap(*answer);
     if (!wrap) return;
-    TransformFrame::TransformSelection(main, [&wrap](const QString &text) {
-        return LineTools::changeString(text, *wrap);
-    });
+    TransformFrame::TransformSelection(main,
+                                       [&wrap](const QString &text) { return LineTools::changeString(text, *wrap); });
 }
 
 void registerFormatCommands(Tmainfrm &main) {
     const QString category = QStringLiteral("Format");
     ActionList &actions = main.actions();
-    actions.add({.name = QStringLiteral("actOptimize"), .caption = QObject::tr("Optimize"),
-                 .category = category, .execute = [&main] { optimizeDocument(main); }});
-    actions.add({.name = QStringLiteral("actChangeStr"), .caption = QObject::tr("Change String"),
-                 .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+    actions.add({.name = QStringLiteral("actOptimize"),
+                 .caption = QObject::tr("Optimize"),
+                 .category = category,
+                 .execute = [&main] { optimizeDocument(main); }});
+    actions.add({.name = QStringLiteral("actChangeStr"),
+                 .caption = QObject::tr("Change String"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
                  .execute = [&main] { changeString(main); },
                  .update = CommandRules::withSelection(main)});
     const std::vector<Command> commands = {
@@ -157,9 +159,9 @@ void registerFormatCommands(Tmainfrm &main) {
     main.defineMenu({"Sorting1", QObject::tr("Sorting"), {"actSortA", "actSortD"}});
     // The editor's own format entries follow the conversions.
     main.contribute(QStringLiteral("mipFormat"), QStringLiteral("conversions"),
-                    {"actOptimize", "actChangeStr", "actNumUSA", "actDelSpace1", "actReplaceTire", "-",
-                     "actCodToText", "actTextToCod", "actTextToHTML", "actHTMLToText", "actDelSpace",
-                     "actDelEnter", "actHexToColor", "actUpperTags", "actLowerTags", ">Sorting1"});
+                    {"actOptimize", "actChangeStr", "actNumUSA", "actDelSpace1", "actReplaceTire", "-", "actCodToText",
+                     "actTextToCod", "actTextToHTML", "actHTMLToText", "actDelSpace", "actDelEnter", "actHexToColor",
+                     "actUpperTags", "actLowerTags", ">Sorting1"});
 }
 
 // ---- "Coding" ---------------------------------------------------------------
@@ -221,16 +223,17 @@ void registerCodingCommands(Tmainfrm &main) {
         {"actDetranslit", "Detranslit", Translit::detranslit, QKeySequence(Qt::CTRL | Qt::Key_F4)},
     };
     for (const Command &c : commands) addSelectionCommand(main, c, category, Rule::Selection);
-    main.actions().add({.name = QStringLiteral("actAutoCod"), .caption = QObject::tr("Determine Automatically"),
+    main.actions().add({.name = QStringLiteral("actAutoCod"),
+                        .caption = QObject::tr("Determine Automatically"),
                         .category = category,
                         .execute = [&main] { TransformFrame::TransformWholeText(main, repairCodeTable); },
                         .update = CommandRules::withSelection(main)});
 
     main.contribute(QStringLiteral("mipCoding"), QStringLiteral("coding"),
-                    {"actWinDos", "actWinKoi8R", "actWinISO", "actWinMac", "-", "actDosWin", "actKoi8RWin",
-                      "actISOWin", "actMacWin", "-", "actMIMEEnc", "actMIMEDec", "actUUEEnc", "actUUEDec",
-                      "actXXEEnc", "actXXEDec", "actQPEnc", "actQPDec", "-", "actTranslit", "actDetranslit",
-                      "-", "actAutoCod"});
+                    {"actWinDos",   "actWinKoi8R", "actWinISO",     "actWinMac", "-",          "actDosWin",
+                     "actKoi8RWin", "actISOWin",   "actMacWin",     "-",         "actMIMEEnc", "actMIMEDec",
+                     "actUUEEnc",   "actUUEDec",   "actXXEEnc",     "actXXEDec", "actQPEnc",   "actQPDec",
+                     "-",           "actTranslit", "actDetranslit", "-",         "actAutoCod"});
 }
 
 // ---- "Convert" --------------------------------------------------------------
@@ -261,16 +264,14 @@ void registerConvertMenu(Tmainfrm &main) {
     main.defineMenu({"Bin1", QObject::tr("Bin"), {"Dec2", "Hex3"}});
     main.defineMenu({"Hex1", QObject::tr("Hex"), {"Dec3", "Bin3"}});
     main.defineMenu({"Oct1", QObject::tr("Oct"), {"Dec4"}});
-    main.contribute(QStringLiteral("mipConvert"), QStringLiteral("convert"),
-                    {">Dec1", ">Bin1", ">Hex1", ">Oct1", "-", "actArabicToR", "actRomanToA", "-", "actRusLat",
-                     "actLatRus"});
+    main.contribute(
+        QStringLiteral("mipConvert"), QStringLiteral("convert"),
+        {">Dec1", ">Bin1", ">Hex1", ">Oct1", "-", "actArabicToR", "actRomanToA", "-", "actRusLat", "actLatRus"});
 }
 
 } // namespace
 
-ConvertCommands::ConvertCommands(Tmainfrm &main) : QObject(&main) {
-    setObjectName(QStringLiteral("convertCommands"));
-}
+ConvertCommands::ConvertCommands(Tmainfrm &main) : QObject(&main) { setObjectName(QStringLiteral("convertCommands")); }
 
 void registerConvertCommands(Tmainfrm &main) {
     auto *module = new ConvertCommands(main);

@@ -63,13 +63,13 @@ const std::array<PageClasses, kCandidates.size()> &pageClasses() {
                 t[c].upper[b] = t[c].cls[b] < 32 && QChar(chars[b]).isUpper();
                 t[c].lower[b] = t[c].cls[b] < 32 && QChar(chars[b]).isLower();
                 const QChar ch(chars[b]);
-                t[c].context[b] = ch.isSpace() ? -1
+                t[c].context[b] = ch.isSpace()                                                                    ? -1
                                   : ch.isLetterOrNumber() || ch == u',' || ch == u';' || ch == u':' || ch == u'-' ? 1
-                                                                                                               : 0;
+                                                                                                                  : 0;
                 const auto *const first = RussianModel::kCharLogP;
                 const auto *const last = first + RussianModel::kCharLogPCount;
-                const auto *it = std::lower_bound(first, last, chars[b],
-                                                  [](const RussianModel::CharLogP &e, char16_t ch) { return e.ch < ch; });
+                const auto *it = std::lower_bound(
+                    first, last, chars[b], [](const RussianModel::CharLogP &e, char16_t ch) { return e.ch < ch; });
                 if (b >= 0x80 && it != last && it->ch == chars[b]) t[c].charLogP[b] = it->logP;
             }
         }
@@ -135,8 +135,10 @@ bool looksBinary(QByteArrayView bytes) {
     qsizetype nul = 0, control = 0;
     for (const char ch : sample) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b == 0) ++nul;
-        else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != 0x1B) || b == 0x7F) ++control;
+        if (b == 0)
+            ++nul;
+        else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != 0x1B) || b == 0x7F)
+            ++control;
     }
     return nul * 100 > sample.size() || (nul + control) * 20 > sample.size();
 }
@@ -169,8 +171,9 @@ QByteArray valueAfter(const QByteArray &head, qsizetype at, qsizetype keyLength)
     skipBlanks();
     if (i < head.size() && (head[i] == '"' || head[i] == '\'')) ++i;
     const qsizetype start = i;
-    while (i < head.size() && (QChar::isLetterOrNumber(char32_t(static_cast<unsigned char>(head[i]))) || head[i] == '-' || head[i] == '_' || head[i] == ':'
-                               || head[i] == '.'))
+    while (i < head.size()
+           && (QChar::isLetterOrNumber(char32_t(static_cast<unsigned char>(head[i]))) || head[i] == '-'
+               || head[i] == '_' || head[i] == ':' || head[i] == '.'))
         ++i;
     return head.mid(start, i - start);
 }
@@ -269,9 +272,7 @@ EncodingDecision chosenEncoding(TextEncoding encoding, QByteArrayView bytes) {
     case TextEncoding::Utf16BeBom:
         d.encoding = startsWith(bytes, "\xFE\xFF") ? TextEncoding::Utf16BeBom : TextEncoding::Utf16Be;
         return d;
-    default:
-        d.encoding = encoding;
-        return d;
+    default: d.encoding = encoding; return d;
     }
 }
 
@@ -318,7 +319,9 @@ QString describeDecision(const EncodingDecision &d) {
     if (d.repair == Repair::FromKoi8R) text = QStringLiteral("KOI8-R → Windows-1251");
     if (d.repair == Repair::FromDos866) text = QStringLiteral("DOS-866 → Windows-1251");
     if (d.invalidUtf8) text += QStringLiteral(", invalid bytes kept");
-    if (d.declared) text += QStringLiteral(" (declared)");
-    else if (d.chosen) text += QStringLiteral(" (chosen)");
+    if (d.declared)
+        text += QStringLiteral(" (declared)");
+    else if (d.chosen)
+        text += QStringLiteral(" (chosen)");
     return text;
 }

@@ -31,10 +31,10 @@ enum class Repair { None, FromKoi8R, FromDos866 };
 struct EncodingDecision {
     TextEncoding encoding = TextEncoding::Cp1251; // read and written back in this
     Repair repair = Repair::None;                 // with Cp1251 only
-    bool invalidUtf8 = false; // UTF-8 holding malformed bytes, which stay as read
-    bool binary = false;      // NUL- or control-rich: bytes kept, nothing repaired
-    bool declared = false;    // named by the document's own charset declaration
-    bool chosen = false;      // named by the user
+    bool invalidUtf8 = false;                     // UTF-8 holding malformed bytes, which stay as read
+    bool binary = false;                          // NUL- or control-rich: bytes kept, nothing repaired
+    bool declared = false;                        // named by the document's own charset declaration
+    bool chosen = false;                          // named by the user
     bool operator==(const EncodingDecision &) const = default;
 };
 

@@ -53,7 +53,8 @@ public:
             if (counts[int(f)] > counts[int(main)]) main = f;
         doc.lineBreak = main;
         for (size_t i = 0; i < m_forms.size(); ++i)
-            if (m_forms[i] != static_cast<unsigned char>(main)) doc.otherBreaks.append({qsizetype(i), LineBreak(m_forms[i])});
+            if (m_forms[i] != static_cast<unsigned char>(main))
+                doc.otherBreaks.append({qsizetype(i), LineBreak(m_forms[i])});
     }
 
 private:
@@ -79,9 +80,12 @@ std::array<Utf8Char, 256> singleByteUtf8(const std::array<char16_t, 256> &chars)
     for (int b = 0; b < 256; ++b) {
         const char16_t u = chars[b];
         Utf8Char &c = table[b];
-        if (u < 0x80) c = {{char(u), 0, 0}, 1};
-        else if (u < 0x800) c = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
-        else c = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
+        if (u < 0x80)
+            c = {{char(u), 0, 0}, 1};
+        else if (u < 0x800)
+            c = {{char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0}, 2};
+        else
+            c = {{char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))}, 3};
     }
     return table;
 }
@@ -98,8 +102,8 @@ std::array<char16_t, 256> singleByteChars(const EncodingDecision &d) {
 }
 
 // Single-byte text to UTF-8 with CR LF and lone CR turned into LF.
-void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Utf8Char, 256> &table,
-                      BreakLog &log, Utf8Sink &sink) {
+void appendSingleByte(QByteArrayView body, qsizetype offset, const std::array<Utf8Char, 256> &table, BreakLog &log,
+                      Utf8Sink &sink) {
     std::array<qsizetype, 256> histogram{};
     for (const char c : body) ++histogram[static_cast<unsigned char>(c)];
     qsizetype size = 0;
@@ -183,8 +187,10 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
     if (units == 0) return text; // an empty view may have no data pointer
-    if (bigEndian) qFromBigEndian<char16_t>(bytes.data(), units, text.data());
-    else qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    if (bigEndian)
+        qFromBigEndian<char16_t>(bytes.data(), units, text.data());
+    else
+        qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
     return text;
 }
 
@@ -271,8 +277,7 @@ void putBreakBytes(char *&dst, LineBreak form) {
 
 // Runs `put(src, end, dst)` over the text, each call writing the output of
 // one character (at most `widest` bytes), and writes the output in pieces.
-template <typename Put>
-bool writePieces(QByteArrayView utf8, qsizetype widest, const ByteWriter &write, Put put) {
+template <typename Put> bool writePieces(QByteArrayView utf8, qsizetype widest, const ByteWriter &write, Put put) {
     QByteArray buffer(kPiece + widest, Qt::Uninitialized);
     char *const first = buffer.data();
     char *const limit = first + kPiece;
@@ -301,8 +306,10 @@ bool writeUtf8(QByteArrayView utf8, BreakCursor &breaks, bool endsWithBreak, con
     } else {
         ok = writePieces(utf8, 2, write, [&](const unsigned char *&src, const unsigned char *, char *&dst) {
             const unsigned char b = *src++;
-            if (b == '\n') putBreakBytes(dst, breaks.next());
-            else *dst++ = char(b);
+            if (b == '\n')
+                putBreakBytes(dst, breaks.next());
+            else
+                *dst++ = char(b);
         });
     }
     return ok && writeFinalBreak(breaks, endsWithBreak, write);
@@ -354,11 +361,12 @@ bool writeSingleByte(QByteArrayView utf8, CodePage page, BreakCursor &breaks, bo
            && writeFinalBreak(breaks, endsWithBreak, write);
 }
 
-bool writeUtf16(QByteArrayView utf8, bool bigEndian, BreakCursor &breaks, bool endsWithBreak,
-                const ByteWriter &write) {
+bool writeUtf16(QByteArrayView utf8, bool bigEndian, BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
     auto putUnit = [bigEndian](char *&dst, char16_t u) {
-        if (bigEndian) qToBigEndian(u, dst);
-        else qToLittleEndian(u, dst);
+        if (bigEndian)
+            qToBigEndian(u, dst);
+        else
+            qToLittleEndian(u, dst);
         dst += 2;
     };
     auto putBreak = [&](char *&dst) {
@@ -425,8 +433,10 @@ FileText decodeFileToUtf8(QByteArrayView bytes, const EncodingDecision &decision
         const qsizetype breakSize = finalBreak(body, last);
         doc.endsWithBreak = breakSize > 0;
         body.chop(breakSize);
-        if (isUtf8(decision.encoding)) appendUtf8(body, skip, log, sink);
-        else appendSingleByte(body, skip, singleByteUtf8(singleByteChars(decision)), log, sink);
+        if (isUtf8(decision.encoding))
+            appendUtf8(body, skip, log, sink);
+        else
+            appendSingleByte(body, skip, singleByteUtf8(singleByteChars(decision)), log, sink);
         if (doc.endsWithBreak) log.add(last);
     }
     log.finish(doc);
@@ -451,8 +461,9 @@ FileText decodeFile(const QByteArray &bytes, bool useUnicode) {
 
 QByteArray encodeFile(const FileText &doc, bool *fellBackToUtf8) {
     QByteArray out;
-    encodeUtf8Text(Utf8Check::fromString(doc.text), doc.encoding, doc.lineBreak, doc.endsWithBreak,
-                   [&out](QByteArrayView piece) { return out += piece, true; }, fellBackToUtf8, doc.otherBreaks);
+    encodeUtf8Text(
+        Utf8Check::fromString(doc.text), doc.encoding, doc.lineBreak, doc.endsWithBreak,
+        [&out](QByteArrayView piece) { return out += piece, true; }, fellBackToUtf8, doc.otherBreaks);
     return out;
 }
 

@@ -27,9 +27,18 @@ struct NamedReference {
 };
 
 constexpr std::array<NamedReference, 12> kNamed{{
-    {u' ', u"&nbsp;"},   {u'<', u"&lt;"},    {u'>', u"&gt;"},     {u'"', u"&quot;"},
-    {u'™', u"&trade;"},  {u'©', u"&copy;"},  {u'®', u"&reg;"},    {u'§', u"&sect;"},
-    {u'«', u"&laquo;"},  {u'±', u"&plusmn;"}, {u'№', u"&sup1;"}, {u'»', u"&raquo;"},
+    {u' ', u"&nbsp;"},
+    {u'<', u"&lt;"},
+    {u'>', u"&gt;"},
+    {u'"', u"&quot;"},
+    {u'™', u"&trade;"},
+    {u'©', u"&copy;"},
+    {u'®', u"&reg;"},
+    {u'§', u"&sect;"},
+    {u'«', u"&laquo;"},
+    {u'±', u"&plusmn;"},
+    {u'№', u"&sup1;"},
+    {u'»', u"&raquo;"},
 }};
 
 // The longest reference of the table, "&plusmn;".
@@ -38,9 +47,7 @@ constexpr qsizetype kMaxReferenceLength = 8;
 bool isRussianCapital(char16_t c) { return (c >= 0x0410 && c <= 0x042F) || c == 0x0401; }
 bool isRussianSmall(char16_t c) { return (c >= 0x0430 && c <= 0x044F) || c == 0x0451; }
 
-QString numericReference(char16_t c) {
-    return QStringLiteral("&#") + QString::number(int(c)) + u';';
-}
+QString numericReference(char16_t c) { return QStringLiteral("&#") + QString::number(int(c)) + u';'; }
 
 struct ReferenceTables {
     QHash<char16_t, QString> toReference;
@@ -48,8 +55,7 @@ struct ReferenceTables {
 
     ReferenceTables() {
         for (char16_t c = 0x0400; c < 0x0460; ++c) {
-            if (!isRussianCapital(c) && !isRussianSmall(c))
-                continue;
+            if (!isRussianCapital(c) && !isRussianSmall(c)) continue;
             const QString ref = numericReference(c);
             toReference.insert(c, ref);
             fromReference.insert(ref, {QChar(c), isRussianCapital(c) ? Stage::Capital : Stage::Small});
@@ -73,14 +79,11 @@ std::pair<const Reference *, qsizetype> referenceAt(QStringView text, qsizetype 
     const qsizetype end = std::min(text.size(), pos + kMaxReferenceLength);
     for (qsizetype k = pos + 1; k < end; ++k) {
         const QChar ch = text.at(k);
-        if (ch == u'&')
-            break;
-        if (ch != u';')
-            continue;
+        if (ch == u'&') break;
+        if (ch != u';') continue;
         const auto &table = referenceTables().fromReference;
         const auto it = table.constFind(text.sliced(pos, k - pos + 1).toString());
-        if (it == table.cend())
-            break;
+        if (it == table.cend()) break;
         return {&*it, k - pos + 1};
     }
     return {nullptr, 0};
@@ -92,15 +95,12 @@ std::pair<QChar, qsizetype> smallLetterAfterAmpersand(QStringView text, qsizetyp
     const qsizetype end = std::min(text.size(), pos + kMaxReferenceLength - 1);
     for (qsizetype k = pos; k < end; ++k) {
         const QChar ch = text.at(k);
-        if (ch == u'&')
-            break;
-        if (ch != u';')
-            continue;
+        if (ch == u'&') break;
+        if (ch != u';') continue;
         const QString candidate = u'&' + text.sliced(pos, k - pos + 1).toString();
         const auto &table = referenceTables().fromReference;
         const auto it = table.constFind(candidate);
-        if (it != table.cend() && it->stage == Stage::Small)
-            return {it->character, k - pos + 1};
+        if (it != table.cend() && it->stage == Stage::Small) return {it->character, k - pos + 1};
         break;
     }
     return {QChar(), 0};
@@ -110,10 +110,8 @@ enum class TagCase { Upper, Lower };
 
 QChar asciiCase(QChar ch, TagCase tagCase) {
     const char16_t c = ch.unicode();
-    if (tagCase == TagCase::Upper && c >= u'a' && c <= u'z')
-        return QChar(char16_t(c - 32));
-    if (tagCase == TagCase::Lower && c >= u'A' && c <= u'Z')
-        return QChar(char16_t(c + 32));
+    if (tagCase == TagCase::Upper && c >= u'a' && c <= u'z') return QChar(char16_t(c - 32));
+    if (tagCase == TagCase::Lower && c >= u'A' && c <= u'Z') return QChar(char16_t(c + 32));
     return ch;
 }
 
@@ -123,8 +121,7 @@ QString convertTags(QStringView text, TagCase tagCase) {
     qsizetype p = 0;
     while (p < text.size()) {
         const qsizetype open = text.indexOf(u'<', p);
-        if (open < 0)
-            break;
+        if (open < 0) break;
         out += text.sliced(p, open - p);
         if (text.sliced(open).startsWith(u"<!--")) {
             const qsizetype close = text.indexOf(u"-->", open);
@@ -141,8 +138,7 @@ QString convertTags(QStringView text, TagCase tagCase) {
             p = open;
             break;
         }
-        for (qsizetype k = open; k <= close; ++k)
-            out += asciiCase(text.at(k), tagCase);
+        for (qsizetype k = open; k <= close; ++k) out += asciiCase(text.at(k), tagCase);
         p = close + 1;
     }
     out += text.sliced(std::min(p, text.size()));
@@ -188,8 +184,7 @@ QString htmlToText(QStringView text) {
     while (p < text.size()) {
         const qsizetype open = text.indexOf(u'<', p);
         const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
-        if (close < 0)
-            break;
+        if (close < 0) break;
         out += text.sliced(p, open - p);
         p = close + 1;
     }
@@ -244,13 +239,11 @@ QString codesToText(QStringView text) {
 }
 
 QString hexToColor(QStringView text) {
-    if (text.size() != 7 || text.at(0) != u'#')
-        return QStringLiteral("0");
+    if (text.size() != 7 || text.at(0) != u'#') return QStringLiteral("0");
     const int red = hexByte(text, 1);
     const int green = hexByte(text, 3);
     const int blue = hexByte(text, 5);
-    if (red < 0 || green < 0 || blue < 0)
-        return QStringLiteral("0");
+    if (red < 0 || green < 0 || blue < 0) return QStringLiteral("0");
     return QString::number((blue << 16) | (green << 8) | red);
 }
 

@@ -16,8 +16,7 @@ namespace {
 // An empty string with room for the lines, each with extra characters and CR LF.
 QString reservedFor(const QStringList &lines, qsizetype extraPerLine = 0) {
     qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 2 + extraPerLine;
+    for (const QString &line : lines) size += line.size() + 2 + extraPerLine;
     QString out;
     out.reserve(size);
     return out;
@@ -43,8 +42,7 @@ QString sortLines(QStringView text, Order order) {
     // selections of hundreds of thousands of lines.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(lines.size());
-    for (const QString &line : lines)
-        keys.push_back(collator.sortKey(line));
+    for (const QString &line : lines) keys.push_back(collator.sortKey(line));
 
     std::vector<qsizetype> index(lines.size());
     std::iota(index.begin(), index.end(), 0);
@@ -55,8 +53,7 @@ QString sortLines(QStringView text, Order order) {
 
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (qsizetype i : index)
-        sorted.append(lines.at(i));
+    for (qsizetype i : index) sorted.append(lines.at(i));
     return appendBreaks(sorted);
 }
 
@@ -77,8 +74,7 @@ QStringList splitLines(QStringView text) {
         i += (ch == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? 2 : 1;
         start = i;
     }
-    if (start < n)
-        lines.append(text.sliced(start).toString());
+    if (start < n) lines.append(text.sliced(start).toString());
     return lines;
 }
 
@@ -90,8 +86,7 @@ QString deleteSpaces(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (QChar ch : text)
-        if (ch != u' ')
-            out += ch;
+        if (ch != u' ') out += ch;
     return out;
 }
 
@@ -99,8 +94,7 @@ QString deleteNonSingleSpaces(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i) != u' ' || i == 0 || text.at(i - 1) != u' ')
-            out += text.at(i);
+        if (text.at(i) != u' ' || i == 0 || text.at(i - 1) != u' ') out += text.at(i);
     return out;
 }
 
@@ -108,8 +102,7 @@ QString deleteEnters(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (QChar ch : text)
-        if (ch != u'\r' && ch != u'\n')
-            out += ch;
+        if (ch != u'\r' && ch != u'\n') out += ch;
     return out;
 }
 
@@ -118,16 +111,14 @@ QString replaceTire(QStringView text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         out += text.at(i);
-        if (text.at(i) == u'-' && i + 1 < text.size() && text.at(i + 1) == u'-')
-            ++i;
+        if (text.at(i) == u'-' && i + 1 < text.size() && text.at(i + 1) == u'-') ++i;
     }
     return out;
 }
 
 std::optional<LineWrap> parseLineWrap(const QString &answer) {
     const qsizetype tilde = answer.indexOf(u'~');
-    if (tilde < 0)
-        return std::nullopt;
+    if (tilde < 0) return std::nullopt;
     return LineWrap{answer.left(tilde), answer.mid(tilde + 1)};
 }
 
@@ -145,15 +136,13 @@ QString changeString(QStringView text, const LineWrap &wrap) {
 
 QStringList parseOptimizeList(QStringView fileText) {
     QStringList entries = splitLines(fileText);
-    if (entries.size() > kMaxOptimizeEntries)
-        entries.resize(kMaxOptimizeEntries);
+    if (entries.size() > kMaxOptimizeEntries) entries.resize(kMaxOptimizeEntries);
     return entries;
 }
 
 QString optimize(QString text, const QStringList &entries) {
     for (const QString &entry : entries)
-        if (!entry.isEmpty())
-            text.remove(entry, Qt::CaseSensitive);
+        if (!entry.isEmpty()) text.remove(entry, Qt::CaseSensitive);
     text.replace(QStringLiteral("tableTable"), QStringLiteral("table"), Qt::CaseSensitive);
     return text;
 }

@@ -34,21 +34,17 @@ bool isDigitOf(QChar ch, int radix) {
 // of the radix and there is at least one.
 QStringView significantDigits(QStringView text, int radix) {
     for (QChar ch : text)
-        if (!isDigitOf(ch, radix))
-            throw invalidInteger(text);
-    if (text.isEmpty())
-        throw invalidInteger(text);
+        if (!isDigitOf(ch, radix)) throw invalidInteger(text);
+    if (text.isEmpty()) throw invalidInteger(text);
     qsizetype first = 0;
-    while (first < text.size() && text.at(first) == u'0')
-        ++first;
+    while (first < text.size() && text.at(first) == u'0') ++first;
     return text.sliced(first);
 }
 
 // The value of digits known to fit in 32 bits.
 quint32 accumulate(QStringView digits, int radix) {
     quint32 value = 0;
-    for (QChar ch : digits)
-        value = value * quint32(radix) + quint32(digitValue(ch));
+    for (QChar ch : digits) value = value * quint32(radix) + quint32(digitValue(ch));
     return value;
 }
 
@@ -58,15 +54,12 @@ quint32 readDecimal(QStringView text) {
     quint64 value = 0;
     for (QChar ch : digits) {
         value = value * 10 + quint64(digitValue(ch));
-        if (value > quint64(std::numeric_limits<qint32>::max()))
-            throw invalidInteger(text);
+        if (value > quint64(std::numeric_limits<qint32>::max())) throw invalidInteger(text);
     }
     return quint32(value);
 }
 
-QString writeInBase(quint32 value, int radix) {
-    return QString::number(value, radix);
-}
+QString writeInBase(quint32 value, int radix) { return QString::number(value, radix); }
 
 QString asSigned(quint32 bits) { return QString::number(qint32(bits)); }
 
@@ -89,8 +82,7 @@ void appendRomanDigit(QString &out, int digit, QChar one, QChar five, QChar ten)
 // ASCII letters only: Unicode case mapping would let ı (dotless i) pass as I.
 int romanValue(QChar ch) {
     char16_t c = ch.unicode();
-    if (c >= u'a' && c <= u'z')
-        c = char16_t(c - 32);
+    if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
     switch (c) {
     case u'C': return 100;
     case u'D': return 500;
@@ -111,12 +103,10 @@ NumberError invalidInteger(QStringView text) {
 }
 
 bool hasOnlyDigits(QStringView text, Base base) {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     const int radix = radixOf(base);
     for (QChar ch : text)
-        if (!isDigitOf(ch, radix))
-            return false;
+        if (!isDigitOf(ch, radix)) return false;
     return true;
 }
 
@@ -128,15 +118,13 @@ QString decimalToOctal(QStringView text) { return writeInBase(readDecimal(text),
 
 QString binaryToDecimal(QStringView text) {
     const QStringView digits = significantDigits(text, 2);
-    if (digits.size() > 32)
-        throw invalidInteger(text);
+    if (digits.size() > 32) throw invalidInteger(text);
     return asSigned(accumulate(digits, 2));
 }
 
 QString binaryToHexadecimal(QStringView text) {
     significantDigits(text, 2); // only checks the digits
-    if (text == u"0")
-        return QStringLiteral("0");
+    if (text == u"0") return QStringLiteral("0");
     const qsizetype padding = (4 - text.size() % 4) % 4;
     QString out;
     out.reserve(text.size() / 4 + 1);
@@ -155,34 +143,29 @@ QString binaryToHexadecimal(QStringView text) {
 
 QString hexadecimalToDecimal(QStringView text) {
     const QStringView digits = significantDigits(text, 16);
-    if (digits.size() > 8)
-        return QStringLiteral("0");
+    if (digits.size() > 8) return QStringLiteral("0");
     return asSigned(accumulate(digits, 16));
 }
 
 QString hexadecimalToBinary(QStringView text) {
     const QStringView digits = significantDigits(text, 16);
-    if (digits.isEmpty())
-        return QStringLiteral("0");
+    if (digits.isEmpty()) return QStringLiteral("0");
     QString out;
     out.reserve(digits.size() * 4);
     for (QChar ch : digits) {
         const int value = digitValue(ch);
-        for (int bit = 3; bit >= 0; --bit)
-            out += QChar((value >> bit) & 1 ? u'1' : u'0');
+        for (int bit = 3; bit >= 0; --bit) out += QChar((value >> bit) & 1 ? u'1' : u'0');
     }
     // The first digit's own leading zeros go too.
     qsizetype first = 0;
-    while (out.at(first) == u'0')
-        ++first;
+    while (out.at(first) == u'0') ++first;
     return out.sliced(first);
 }
 
 QString octalToDecimal(QStringView text) {
     const QStringView digits = significantDigits(text, 8);
     // 37777777777 is the largest octal number of 32 bits.
-    if (digits.size() > 11 || (digits.size() == 11 && digitValue(digits.at(0)) > 3))
-        throw invalidInteger(text);
+    if (digits.size() > 11 || (digits.size() == 11 && digitValue(digits.at(0)) > 3)) throw invalidInteger(text);
     return asSigned(accumulate(digits, 8));
 }
 
@@ -190,14 +173,11 @@ QString arabicToRoman(QStringView text) {
     const bool negative = text.startsWith(u'-');
     const QStringView magnitude = (negative || text.startsWith(u'+')) ? text.sliced(1) : text;
     const QStringView digits = magnitude.isEmpty() ? magnitude : significantDigits(magnitude, 10);
-    if (magnitude.isEmpty() || digits.size() > 10)
-        throw invalidInteger(text);
+    if (magnitude.isEmpty() || digits.size() > 10) throw invalidInteger(text);
     const quint64 value = digits.isEmpty() ? 0 : digits.toULongLong();
     const quint64 limit = negative ? 2147483648ull : 2147483647ull;
-    if (value > limit)
-        throw invalidInteger(text);
-    if (negative || value == 0)
-        return QString();
+    if (value > limit) throw invalidInteger(text);
+    if (negative || value == 0) return QString();
 
     QString out(qsizetype(value / 1000), u'M');
     const int rest = int(value % 1000);
@@ -211,8 +191,7 @@ QString romanToArabic(QStringView text) {
     const bool negative = text.startsWith(u'-');
     const QStringView numeral = negative ? text.sliced(1) : text;
     for (QChar ch : numeral)
-        if (romanValue(ch) == 0)
-            return QStringLiteral("0");
+        if (romanValue(ch) == 0) return QStringLiteral("0");
 
     qint64 sum = 0;
     const qint64 limit = negative ? 2147483648ll : 2147483647ll;
@@ -225,8 +204,7 @@ QString romanToArabic(QStringView text) {
         } else {
             sum += current;
         }
-        if (sum > limit)
-            throw NumberError("Integer overflow");
+        if (sum > limit) throw NumberError("Integer overflow");
     }
     return QString::number(negative ? -sum : sum);
 }
@@ -236,8 +214,7 @@ QString numToUsa(QStringView text) {
     QString out;
     out.reserve(n + n / 3);
     for (qsizetype k = 0; k < n; ++k) {
-        if (k > 0 && (n - k) % 3 == 0)
-            out += u',';
+        if (k > 0 && (n - k) % 3 == 0) out += u',';
         out += text.at(k);
     }
     return out;

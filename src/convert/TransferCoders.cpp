@@ -25,21 +25,20 @@ struct LineAlphabet {
             encode[v] = letters[v];
             decode[static_cast<unsigned char>(letters[v])] = v;
         }
-        if (zeroAlias)
-            decode[static_cast<unsigned char>(zeroAlias)] = 0;
+        if (zeroAlias) decode[static_cast<unsigned char>(zeroAlias)] = 0;
     }
 };
 
 const LineAlphabet &uuAlphabet() {
     // Value v is the character 32 + v, except that 0 is the backquote.
-    static const LineAlphabet alphabet(
-        "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", ' ', "uuencoded");
+    static const LineAlphabet alphabet("`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", ' ',
+                                       "uuencoded");
     return alphabet;
 }
 
 const LineAlphabet &xxAlphabet() {
-    static const LineAlphabet alphabet(
-        "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 0, "xxencoded");
+    static const LineAlphabet alphabet("+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 0,
+                                       "xxencoded");
     return alphabet;
 }
 
@@ -58,29 +57,24 @@ QByteArray encodeLines(const QByteArray &bytes, const LineAlphabet &alphabet) {
     out.reserve(bytes.size() / 3 * 4 + bytes.size() / kBytesPerLine * 3 + 8);
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     for (qsizetype start = 0; start < bytes.size(); start += kBytesPerLine) {
-        if (start > 0)
-            out += "\r\n";
+        if (start > 0) out += "\r\n";
         const qsizetype n = std::min(kBytesPerLine, bytes.size() - start);
         out += alphabet.encode[n];
-        for (qsizetype g = 0; g < n; g += 3)
-            encodeGroup(out, alphabet.encode, data + start + g, n - g);
+        for (qsizetype g = 0; g < n; g += 3) encodeGroup(out, alphabet.encode, data + start + g, n - g);
     }
     return out;
 }
 
 std::string_view trimmedRight(std::string_view line) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     return line;
 }
 
 bool isBeginLine(std::string_view line) {
     // "begin", a space, the octal file mode and a space.
-    if (!line.starts_with("begin "))
-        return false;
+    if (!line.starts_with("begin ")) return false;
     std::size_t k = 6;
-    while (k < line.size() && line[k] >= '0' && line[k] <= '7')
-        ++k;
+    while (k < line.size() && line[k] >= '0' && line[k] <= '7') ++k;
     return k > 6 && k < line.size() && line[k] == ' ';
 }
 
@@ -89,13 +83,11 @@ bool isBeginLine(std::string_view line) {
 bool decodeLine(std::string_view line, const LineAlphabet &alphabet, QByteArray &out) {
     const auto value = [&](char c) {
         const int v = alphabet.decode[static_cast<unsigned char>(c)];
-        if (v < 0)
-            throw CoderError(std::string("Invalid character in ") + alphabet.name + " text.");
+        if (v < 0) throw CoderError(std::string("Invalid character in ") + alphabet.name + " text.");
         return unsigned(v);
     };
     const qsizetype n = value(line[0]);
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     const std::string_view body = line.substr(1);
     // Enough characters to carry n bytes; the pad characters of the last
     // group may be missing.
@@ -104,8 +96,7 @@ bool decodeLine(std::string_view line, const LineAlphabet &alphabet, QByteArray 
     qsizetype written = 0;
     for (std::size_t g = 0; written < n; g += 4) {
         unsigned v[4] = {0, 0, 0, 0};
-        for (std::size_t k = 0; k < 4 && g + k < body.size(); ++k)
-            v[k] = value(body[g + k]);
+        for (std::size_t k = 0; k < 4 && g + k < body.size(); ++k) v[k] = value(body[g + k]);
         const char group[3] = {char((v[0] << 2) | (v[1] >> 4)), char((v[1] << 4) | (v[2] >> 2)),
                                char((v[2] << 6) | v[3])};
         const qsizetype take = std::min<qsizetype>(3, n - written);
@@ -123,19 +114,16 @@ QByteArray decodeLines(const QByteArray &text, const LineAlphabet &alphabet) {
     bool first = true;
     while (pos < all.size()) {
         std::size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = all.size();
+        if (end == std::string_view::npos) end = all.size();
         const std::string_view line = all.substr(pos, end - pos);
         pos = end + ((end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n') ? 2 : 1);
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         if (first && isBeginLine(line)) {
             first = false;
             continue;
         }
         first = false;
-        if (trimmedRight(line) == "end" || !decodeLine(line, alphabet, out))
-            break;
+        if (trimmedRight(line) == "end" || !decodeLine(line, alphabet, out)) break;
     }
     return out;
 }
@@ -145,10 +133,8 @@ const std::array<int, 256> &base64Values() {
     static const std::array<int, 256> values = [] {
         std::array<int, 256> v{};
         v.fill(-1);
-        const std::string_view letters =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i)
-            v[static_cast<unsigned char>(letters[i])] = i;
+        const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(letters[i])] = i;
         return v;
     }();
     return values;
@@ -175,8 +161,7 @@ int hexValue(char c) {
 
 void decodeQuotedLine(std::string_view line, QByteArray &out) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '=' && i + 2 < line.size() && hexValue(line[i + 1]) >= 0
-            && hexValue(line[i + 2]) >= 0) {
+        if (line[i] == '=' && i + 2 < line.size() && hexValue(line[i + 1]) >= 0 && hexValue(line[i + 2]) >= 0) {
             out += char(hexValue(line[i + 1]) * 16 + hexValue(line[i + 2]));
             i += 2;
         } else {
@@ -199,8 +184,7 @@ QByteArray selectionBytes(QStringView text) {
 QByteArray base64Encode(const QByteArray &bytes) { return bytes.toBase64(); }
 
 QByteArray base64Decode(const QByteArray &text) {
-    if (text.size() % 4 != 0)
-        throw CoderError("Uneven size in DecodeToStream.");
+    if (text.size() % 4 != 0) throw CoderError("Uneven size in DecodeToStream.");
     const auto &values = base64Values();
     QByteArray out;
     out.reserve(text.size() / 4 * 3);
@@ -209,15 +193,13 @@ QByteArray base64Decode(const QByteArray &text) {
     qsizetype letters = 0;
     qsizetype padding = 0;
     for (char c : text) {
-        if (isBase64Blank(c))
-            continue;
+        if (isBase64Blank(c)) continue;
         if (c == '=') {
             ++padding;
             continue;
         }
         const int v = values[static_cast<unsigned char>(c)];
-        if (v < 0 || padding > 0)
-            invalidBase64(); // a letter after the padding is as wrong as a stray character
+        if (v < 0 || padding > 0) invalidBase64(); // a letter after the padding is as wrong as a stray character
         ++letters;
         buffer = (buffer << 6) | unsigned(v);
         bits += 6;
@@ -227,8 +209,7 @@ QByteArray base64Decode(const QByteArray &text) {
         }
     }
     // A last group of one letter carries no byte; padding must complete it.
-    if (letters % 4 == 1 || padding > 2 || (padding > 0 && (letters + padding) % 4 != 0))
-        invalidBase64();
+    if (letters % 4 == 1 || padding > 2 || (padding > 0 && (letters + padding) % 4 != 0)) invalidBase64();
     return out;
 }
 
@@ -282,17 +263,15 @@ QByteArray quotedPrintableDecode(const QByteArray &text) {
     while (pos < all.size()) {
         std::size_t end = all.find_first_of("\r\n", pos);
         const bool hasBreak = end != std::string_view::npos;
-        if (!hasBreak)
-            end = all.size();
-        const std::size_t breakLength =
-            !hasBreak ? 0 : (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2 : 1;
+        if (!hasBreak) end = all.size();
+        const std::size_t breakLength = !hasBreak                                                            ? 0
+                                        : (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') ? 2
+                                                                                                             : 1;
         std::string_view line = trimmedRight(all.substr(pos, end - pos));
         const bool softBreak = line.ends_with('=');
-        if (softBreak)
-            line.remove_suffix(1);
+        if (softBreak) line.remove_suffix(1);
         decodeQuotedLine(line, out);
-        if (!softBreak)
-            out += QByteArray(all.data() + end, qsizetype(breakLength));
+        if (!softBreak) out += QByteArray(all.data() + end, qsizetype(breakLength));
         pos = end + breakLength;
     }
     return out;

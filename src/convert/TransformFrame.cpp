@@ -6,7 +6,6 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 
-
 #include <stdexcept>
 
 namespace TransformFrame {

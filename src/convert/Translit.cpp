@@ -15,28 +15,22 @@ struct TranslitRow {
 
 // Table order matters for reading back: the first row with a string wins.
 constexpr std::array<TranslitRow, 66> kTranslit{{
-    {u'а', u"a"},  {u'б', u"b"},  {u'в', u"v"},  {u'г', u"g"},  {u'д', u"d"},
-    {u'е', u"e"},  {u'ё', u"yo"}, {u'ж', u"zh"}, {u'з', u"z"},  {u'и', u"i"},
-    {u'й', u"y"},  {u'к', u"k"},  {u'л', u"l"},  {u'м', u"m"},  {u'н', u"n"},
-    {u'о', u"o"},  {u'п', u"p"},  {u'р', u"r"},  {u'с', u"s"},  {u'т', u"t"},
-    {u'у', u"u"},  {u'ф', u"f"},  {u'х', u"h"},  {u'ц', u"c"},  {u'ч', u"ch"},
-    {u'ш', u"sh"}, {u'щ', u"ch"}, {u'ъ', u"'"},  {u'ы', u"y"},  {u'ь', u"'"},
-    {u'э', u"e"},  {u'ю', u"yu"}, {u'я', u"ya"},
-    {u'А', u"A"},  {u'Б', u"B"},  {u'В', u"V"},  {u'Г', u"G"},  {u'Д', u"D"},
-    {u'Е', u"E"},  {u'Ё', u"Yo"}, {u'Ж', u"Zh"}, {u'З', u"Z"},  {u'И', u"I"},
-    {u'Й', u"Y"},  {u'К', u"K"},  {u'Л', u"L"},  {u'М', u"M"},  {u'Н', u"N"},
-    {u'О', u"O"},  {u'П', u"P"},  {u'Р', u"R"},  {u'С', u"S"},  {u'Т', u"T"},
-    {u'У', u"U"},  {u'Ф', u"F"},  {u'Х', u"X"},  {u'Ц', u"C"},  {u'Ч', u"Ch"},
-    {u'Ш', u"Sh"}, {u'Щ', u"Ch"}, {u'Ъ', u"'"},  {u'Ы', u"Y"},  {u'Ь', u"'"},
+    {u'а', u"a"},  {u'б', u"b"},  {u'в', u"v"},  {u'г', u"g"},  {u'д', u"d"},  {u'е', u"e"},  {u'ё', u"yo"},
+    {u'ж', u"zh"}, {u'з', u"z"},  {u'и', u"i"},  {u'й', u"y"},  {u'к', u"k"},  {u'л', u"l"},  {u'м', u"m"},
+    {u'н', u"n"},  {u'о', u"o"},  {u'п', u"p"},  {u'р', u"r"},  {u'с', u"s"},  {u'т', u"t"},  {u'у', u"u"},
+    {u'ф', u"f"},  {u'х', u"h"},  {u'ц', u"c"},  {u'ч', u"ch"}, {u'ш', u"sh"}, {u'щ', u"ch"}, {u'ъ', u"'"},
+    {u'ы', u"y"},  {u'ь', u"'"},  {u'э', u"e"},  {u'ю', u"yu"}, {u'я', u"ya"}, {u'А', u"A"},  {u'Б', u"B"},
+    {u'В', u"V"},  {u'Г', u"G"},  {u'Д', u"D"},  {u'Е', u"E"},  {u'Ё', u"Yo"}, {u'Ж', u"Zh"}, {u'З', u"Z"},
+    {u'И', u"I"},  {u'Й', u"Y"},  {u'К', u"K"},  {u'Л', u"L"},  {u'М', u"M"},  {u'Н', u"N"},  {u'О', u"O"},
+    {u'П', u"P"},  {u'Р', u"R"},  {u'С', u"S"},  {u'Т', u"T"},  {u'У', u"U"},  {u'Ф', u"F"},  {u'Х', u"X"},
+    {u'Ц', u"C"},  {u'Ч', u"Ch"}, {u'Ш', u"Sh"}, {u'Щ', u"Ch"}, {u'Ъ', u"'"},  {u'Ы', u"Y"},  {u'Ь', u"'"},
     {u'Э', u"E"},  {u'Ю', u"Yu"}, {u'Я', u"Ya"},
 }};
 
 // Keys paired by position; the Russian row's ё and Ё (positions 65 and 66)
 // have no Latin partner.
-constexpr std::u16string_view kLatinKeys =
-    u"qwertyuiop[]asdfghjkl;'zxcvbnm,.QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>";
-constexpr std::u16string_view kRussianKeys =
-    u"йцукенгшщзхъфывапролджэячсмитьбюЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮёЁ";
+constexpr std::u16string_view kLatinKeys = u"qwertyuiop[]asdfghjkl;'zxcvbnm,.QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>";
+constexpr std::u16string_view kRussianKeys = u"йцукенгшщзхъфывапролджэячсмитьбюЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮёЁ";
 static_assert(kLatinKeys.size() == 64 && kRussianKeys.size() == 66);
 
 // Every character the tables hold lies below U+0460; Latin strings are ASCII.
@@ -73,22 +67,16 @@ const Tables &tables() {
     return t;
 }
 
-char16_t lookup(const std::array<char16_t, kTableEnd> &map, char16_t c) {
-    return c < kTableEnd ? map[c] : kNone;
-}
+char16_t lookup(const std::array<char16_t, kTableEnd> &map, char16_t c) { return c < kTableEnd ? map[c] : kNone; }
 
 char16_t latinSingle(char16_t c) { return c < 128 ? tables().fromLatinSingle[c] : kNone; }
 
-char16_t latinPair(char16_t a, char16_t b) {
-    return a < 128 && b < 128 ? tables().fromLatinPair[a * 128 + b] : kNone;
-}
+char16_t latinPair(char16_t a, char16_t b) { return a < 128 && b < 128 ? tables().fromLatinPair[a * 128 + b] : kNone; }
 
-template <typename Map>
-QString mapKeys(QStringView text, Map map) {
+template <typename Map> QString mapKeys(QStringView text, Map map) {
     QString out(text.size(), Qt::Uninitialized);
     QChar *dst = out.data();
-    for (QChar ch : text)
-        *dst++ = QChar(map(ch.unicode()));
+    for (QChar ch : text) *dst++ = QChar(map(ch.unicode()));
     return out;
 }
 
@@ -144,8 +132,7 @@ QString latinToRussian(QStringView text) {
 
 QString convertLayout(QStringView text) {
     return mapKeys(text, [](char16_t c) {
-        if (const char16_t latin = lookup(tables().russianToLatin, c))
-            return latin;
+        if (const char16_t latin = lookup(tables().russianToLatin, c)) return latin;
         const char16_t russian = lookup(tables().latinToRussian, c);
         return russian ? russian : c;
     });

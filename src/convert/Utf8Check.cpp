@@ -15,14 +15,26 @@ int sequenceLength(const unsigned char *p, const unsigned char *end, bool surrog
     if (c < 0x80) return 1;
     int extra;
     unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) extra = 1;
-    else if (c == 0xE0) { extra = 2; lo = 0xA0; }
-    else if (c == 0xED) { extra = 2; hi = surrogates ? 0xBF : 0x9F; }
-    else if (c >= 0xE1 && c <= 0xEF) extra = 2;
-    else if (c == 0xF0) { extra = 3; lo = 0x90; }
-    else if (c == 0xF4) { extra = 3; hi = 0x8F; }
-    else if (c >= 0xF1 && c <= 0xF3) extra = 3;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        extra = 1;
+    else if (c == 0xE0) {
+        extra = 2;
+        lo = 0xA0;
+    } else if (c == 0xED) {
+        extra = 2;
+        hi = surrogates ? 0xBF : 0x9F;
+    } else if (c >= 0xE1 && c <= 0xEF)
+        extra = 2;
+    else if (c == 0xF0) {
+        extra = 3;
+        lo = 0x90;
+    } else if (c == 0xF4) {
+        extra = 3;
+        hi = 0x8F;
+    } else if (c >= 0xF1 && c <= 0xF3)
+        extra = 3;
+    else
+        return 0;
     if (end - p <= extra) return 0;
     if (p[1] < lo || p[1] > hi) return 0;
     for (int i = 2; i <= extra; ++i)
@@ -39,7 +51,10 @@ Stats scan(QByteArrayView bytes) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     while (p < end) {
-        if (*p < 0x80) { ++p; continue; }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
         const int n = sequenceLength(p, end, false);
         if (n == 0) {
             ++stats.invalid;
@@ -71,8 +86,7 @@ char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end, bool s
     case 3: p += 3; return char32_t(b & 0x0F) << 12 | char32_t(p[-2] & 0x3F) << 6 | (p[-1] & 0x3F);
     case 4:
         p += 4;
-        return char32_t(b & 0x07) << 18 | char32_t(p[-3] & 0x3F) << 12 | char32_t(p[-2] & 0x3F) << 6
-               | (p[-1] & 0x3F);
+        return char32_t(b & 0x07) << 18 | char32_t(p[-3] & 0x3F) << 12 | char32_t(p[-2] & 0x3F) << 6 | (p[-1] & 0x3F);
     default: ++p; return kInvalid;
     }
 }
@@ -88,9 +102,12 @@ QString toString(QByteArrayView utf8, bool surrogates) {
     const auto *const end = p + utf8.size();
     while (p < end) {
         const char32_t c = nextCodePoint(p, end, surrogates);
-        if (c == kInvalid) text += QChar(QChar::ReplacementCharacter);
-        else if (c < 0x10000) text += QChar(char16_t(c));
-        else text += QChar::fromUcs4(c);
+        if (c == kInvalid)
+            text += QChar(QChar::ReplacementCharacter);
+        else if (c < 0x10000)
+            text += QChar(char16_t(c));
+        else
+            text += QChar::fromUcs4(c);
     }
     return text;
 }

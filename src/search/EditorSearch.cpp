@@ -13,44 +13,33 @@ namespace Search {
 
 // ---- LineListTarget -------------------------------------------------------
 
-LineListTarget::LineListTarget(const QString &text)
-{
+LineListTarget::LineListTarget(const QString &text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     m_lines = text.split(lineBreak);
 }
 
-LineListTarget::LineListTarget(QStringList lines) : m_lines(std::move(lines))
-{
-    if (m_lines.isEmpty())
-        m_lines.append(QString());
+LineListTarget::LineListTarget(QStringList lines) : m_lines(std::move(lines)) {
+    if (m_lines.isEmpty()) m_lines.append(QString());
 }
 
-QString LineListTarget::text() const
-{
-    return m_lines.join(QStringLiteral("\r\n"));
-}
+QString LineListTarget::text() const { return m_lines.join(QStringLiteral("\r\n")); }
 
-void LineListTarget::replaceInLine(int line, int column, int length, const QString &text)
-{
+void LineListTarget::replaceInLine(int line, int column, int length, const QString &text) {
     m_lines[line].replace(column, length, text);
 }
 
-void LineListTarget::replaceLines(int first, int last, const QString &lines)
-{
+void LineListTarget::replaceLines(int first, int last, const QString &lines) {
     const QStringList replacement = lines.split(u'\n');
     m_lines.remove(first, last - first + 1);
-    for (qsizetype i = 0; i < replacement.size(); ++i)
-        m_lines.insert(first + i, replacement.at(i));
+    for (qsizetype i = 0; i < replacement.size(); ++i) m_lines.insert(first + i, replacement.at(i));
 }
 
-void LineListTarget::setCaret(TextPoint caret)
-{
+void LineListTarget::setCaret(TextPoint caret) {
     m_caret = caret;
     m_selection.reset();
 }
 
-void LineListTarget::select(const TextRange &range, TextPoint caret)
-{
+void LineListTarget::select(const TextRange &range, TextPoint caret) {
     m_selection = range;
     m_caret = caret;
 }
@@ -62,14 +51,11 @@ namespace {
 // Reads a group reference after a '$' at `pos`; returns the group's text and
 // moves `pos` past it, or returns nothing when no reference stands there.
 std::optional<QString> groupReference(const QString &replacement, qsizetype &pos,
-                                      const QRegularExpressionMatch &match)
-{
-    if (pos >= replacement.size())
-        return std::nullopt;
+                                      const QRegularExpressionMatch &match) {
+    if (pos >= replacement.size()) return std::nullopt;
     if (replacement.at(pos).isDigit()) {
         qsizetype end = pos;
-        while (end < replacement.size() && end - pos < 2 && replacement.at(end).isDigit())
-            ++end;
+        while (end < replacement.size() && end - pos < 2 && replacement.at(end).isDigit()) ++end;
         // Two digits only when such a group exists; otherwise one.
         int group = replacement.mid(pos, end - pos).toInt();
         if (group > match.lastCapturedIndex() && end - pos == 2) {
@@ -81,8 +67,7 @@ std::optional<QString> groupReference(const QString &replacement, qsizetype &pos
     }
     if (replacement.at(pos) == u'{') {
         const qsizetype close = replacement.indexOf(u'}', pos + 1);
-        if (close < 0)
-            return std::nullopt;
+        if (close < 0) return std::nullopt;
         const QString name = replacement.mid(pos + 1, close - pos - 1);
         bool isNumber = false;
         const int group = name.toInt(&isNumber);
@@ -94,10 +79,8 @@ std::optional<QString> groupReference(const QString &replacement, qsizetype &pos
 
 } // namespace
 
-QString expandReplacement(const QString &replacement, const QRegularExpressionMatch &match)
-{
-    if (!replacement.contains(u'$'))
-        return replacement;
+QString expandReplacement(const QString &replacement, const QRegularExpressionMatch &match) {
+    if (!replacement.contains(u'$')) return replacement;
     QString result;
     result.reserve(replacement.size());
     qsizetype pos = 0;
@@ -121,21 +104,17 @@ QString expandReplacement(const QString &replacement, const QRegularExpressionMa
 
 namespace {
 
-QRegularExpression compile(const QString &searchText, SearchOptions options)
-{
+QRegularExpression compile(const QString &searchText, SearchOptions options) {
     QRegularExpression::PatternOptions patternOptions = QRegularExpression::UseUnicodePropertiesOption;
-    if (!options.testFlag(SearchOption::MatchCase))
-        patternOptions |= QRegularExpression::CaseInsensitiveOption;
+    if (!options.testFlag(SearchOption::MatchCase)) patternOptions |= QRegularExpression::CaseInsensitiveOption;
     QRegularExpression expression(searchText, patternOptions);
-    if (!expression.isValid())
-        throw InvalidPatternError(expression.patternErrorOffset());
+    if (!expression.isValid()) throw InvalidPatternError(expression.patternErrorOffset());
     if (options.testFlag(SearchOption::WholeWord)) {
         // Lookarounds let the engine find the whole-word match itself rather
         // than rejecting a longer match that hides it. The \E closes a \Q the
         // pattern may have left open; an unpaired \E is ignored.
         expression.setPattern(QStringLiteral("(?<!\\w)(?:%1\\E)(?!\\w)").arg(searchText));
-        if (!expression.isValid())
-            throw InvalidPatternError(expression.patternErrorOffset());
+        if (!expression.isValid()) throw InvalidPatternError(expression.patternErrorOffset());
     }
     return expression;
 }
@@ -144,22 +123,18 @@ QRegularExpression compile(const QString &searchText, SearchOptions options)
 // expression finds: no special characters, no group references in the
 // replacement, no whole-word rule, and case ignored only for ASCII, where
 // both compare alike. A plain search is many times faster over many lines.
-std::optional<QString> plainText(const QString &searchText, const QString &replacement, SearchOptions options)
-{
+std::optional<QString> plainText(const QString &searchText, const QString &replacement, SearchOptions options) {
     static const QString special = QStringLiteral("\\^$.|?*+()[]{}");
-    if (options.testFlag(SearchOption::WholeWord) || replacement.contains(u'$'))
-        return std::nullopt;
+    if (options.testFlag(SearchOption::WholeWord) || replacement.contains(u'$')) return std::nullopt;
     const bool matchCase = options.testFlag(SearchOption::MatchCase);
     for (const QChar ch : searchText) {
-        if (special.contains(ch) || (!matchCase && ch.unicode() >= 0x80))
-            return std::nullopt;
+        if (special.contains(ch) || (!matchCase && ch.unicode() >= 0x80)) return std::nullopt;
     }
     return searchText;
 }
 
 // One occurrence in a line and, when an expression found it, its groups.
-struct Occurrence
-{
+struct Occurrence {
     qsizetype start = 0;
     qsizetype end = 0;
     std::optional<QRegularExpressionMatch> match;
@@ -167,12 +142,10 @@ struct Occurrence
 
 // Where a search goes on after an occurrence that starts at `start` and ends
 // at `end`: past it, or past one character after an empty one.
-qsizetype nextStart(const QString &text, qsizetype start, qsizetype end)
-{
-    if (end > start)
-        return end;
-    const bool pair = start + 1 < text.size() && text.at(start).isHighSurrogate()
-                      && text.at(start + 1).isLowSurrogate();
+qsizetype nextStart(const QString &text, qsizetype start, qsizetype end) {
+    if (end > start) return end;
+    const bool pair =
+        start + 1 < text.size() && text.at(start).isHighSurrogate() && text.at(start + 1).isLowSurrogate();
     return start + (pair ? 2 : 1);
 }
 
@@ -180,8 +153,7 @@ qsizetype nextStart(const QString &text, qsizetype start, qsizetype end)
 // consecutive lines taken one by one in the search's direction, held as one
 // text (each line followed by LF), so that a long run costs no allocation per
 // line. Replacements go into the line taken last.
-class PendingLines
-{
+class PendingLines {
 public:
     explicit PendingLines(bool backwards) : m_backwards(backwards) {}
 
@@ -191,8 +163,7 @@ public:
     // it and the run from the target first; `text` is the line's text when
     // the caller has it.
     void replace(const SearchTarget &target, int line, const QString *text, int column, int length,
-                 const QString &with)
-    {
+                 const QString &with) {
         if (isEmpty()) {
             m_first = line;
             take(line, text ? *text : target.lineText(line));
@@ -204,10 +175,8 @@ public:
         m_text.replace(m_starts.last() + column, length, with);
     }
 
-    void writeBack(SearchTarget &target)
-    {
-        if (isEmpty())
-            return;
+    void writeBack(SearchTarget &target) {
+        if (isEmpty()) return;
         QString lines;
         if (m_backwards) {
             lines.reserve(m_text.size());
@@ -225,8 +194,7 @@ public:
     }
 
 private:
-    void take(int line, const QString &text)
-    {
+    void take(int line, const QString &text) {
         m_starts.append(m_text.size());
         m_text += text;
         m_text += u'\n';
@@ -240,35 +208,27 @@ private:
     QList<qsizetype> m_starts;
 };
 
-class LineSearch
-{
+class LineSearch {
 public:
-    LineSearch(SearchTarget &target, const QString &searchText, const QString &replacement,
-               SearchOptions options, const ReplacePrompt &prompt)
+    LineSearch(SearchTarget &target, const QString &searchText, const QString &replacement, SearchOptions options,
+               const ReplacePrompt &prompt)
         : m_target(target), m_expression(compile(searchText, options)),
           m_plain(plainText(searchText, replacement, options)),
           m_plainMatcher(searchText,
                          options.testFlag(SearchOption::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive),
-          m_searchText(searchText),
-          m_replacement(replacement), m_prompt(prompt),
-          m_backwards(options.testFlag(SearchOption::Backwards)),
-          m_replace(options.testFlag(SearchOption::Replace)),
+          m_searchText(searchText), m_replacement(replacement), m_prompt(prompt),
+          m_backwards(options.testFlag(SearchOption::Backwards)), m_replace(options.testFlag(SearchOption::Replace)),
           m_replaceAll(options.testFlag(SearchOption::ReplaceAll)),
-          m_ask(options.testFlag(SearchOption::Prompt) && bool(prompt))
-    {
+          m_ask(options.testFlag(SearchOption::Prompt) && bool(prompt)) {
         setScope(options);
     }
 
-    int run()
-    {
-        if (m_scopeStart > m_scopeEnd)
-            return 0;
+    int run() {
+        if (m_scopeStart > m_scopeEnd) return 0;
         if (m_backwards) {
-            for (int line = m_scopeEnd.line; line >= m_scopeStart.line && !m_finished; --line)
-                searchLine(line);
+            for (int line = m_scopeEnd.line; line >= m_scopeStart.line && !m_finished; --line) searchLine(line);
         } else {
-            for (int line = m_scopeStart.line; line <= m_scopeEnd.line && !m_finished; ++line)
-                searchLine(line);
+            for (int line = m_scopeStart.line; line <= m_scopeEnd.line && !m_finished; ++line) searchLine(line);
         }
         if (!m_pending.isEmpty()) {
             m_pending.writeBack(m_target);
@@ -278,8 +238,7 @@ public:
     }
 
 private:
-    void setScope(SearchOptions options)
-    {
+    void setScope(SearchOptions options) {
         const int lastLine = m_target.lineCount() - 1;
         m_scopeStart = {0, 0};
         m_scopeEnd = {lastLine, int(m_target.lineText(lastLine).size())};
@@ -306,49 +265,41 @@ private:
     // previous occurrence; backwards, the last one that ends before the
     // scope's end, then the last one that ends before that one starts, and
     // so on.
-    QList<Occurrence> occurrences(int line, const QString &text) const
-    {
+    QList<Occurrence> occurrences(int line, const QString &text) const {
         const qsizetype from = line == m_scopeStart.line ? m_scopeStart.column : 0;
         const qsizetype limit = line == m_scopeEnd.line ? m_scopeEnd.column : text.size();
         QList<Occurrence> found;
         for (qsizetype pos = from; pos <= limit;) {
             const std::optional<Occurrence> next = nextOccurrence(text, pos);
-            if (!next || next->start > limit)
-                break;
+            if (!next || next->start > limit) break;
             const bool fits = next->end <= limit;
-            if (fits)
-                found.append(*next);
+            if (fits) found.append(*next);
             // Backwards every start counts, overlapping ones included, so
             // that the last occurrence before the end is among them.
             pos = m_backwards || !fits ? nextStart(text, next->start, next->start)
                                        : nextStart(text, next->start, next->end);
         }
-        if (!m_backwards)
-            return found;
+        if (!m_backwards) return found;
         QList<Occurrence> chosen;
         for (qsizetype i = found.size() - 1; i >= 0; --i) {
             const Occurrence &occurrence = found.at(i);
             const qsizetype bound = chosen.isEmpty() ? limit + 1 : chosen.last().start;
-            if (occurrence.start < bound && occurrence.end <= std::min(bound, limit))
-                chosen.append(occurrence);
+            if (occurrence.start < bound && occurrence.end <= std::min(bound, limit)) chosen.append(occurrence);
         }
         return chosen;
     }
 
-    std::optional<Occurrence> nextOccurrence(const QString &text, qsizetype pos) const
-    {
+    std::optional<Occurrence> nextOccurrence(const QString &text, qsizetype pos) const {
         if (m_plain) {
             const qsizetype at = m_plainMatcher.indexIn(text, pos);
             return at < 0 ? std::nullopt : std::optional<Occurrence>({at, at + m_plain->size(), std::nullopt});
         }
         QRegularExpressionMatch match = m_expression.match(text, pos);
-        if (!match.hasMatch())
-            return std::nullopt;
+        if (!match.hasMatch()) return std::nullopt;
         return Occurrence{match.capturedStart(), match.capturedEnd(), std::move(match)};
     }
 
-    void searchLine(int line)
-    {
+    void searchLine(int line) {
         const QString text = m_target.lineText(line);
         m_lineText = &text;
         const QList<Occurrence> matches = occurrences(line, text);
@@ -360,21 +311,19 @@ private:
     }
 
     // Returns the change in the line's length.
-    int handleOccurrence(int line, const Occurrence &occurrence, int shift)
-    {
+    int handleOccurrence(int line, const Occurrence &occurrence, int shift) {
         const int start = int(occurrence.start) + shift;
         const int length = int(occurrence.end - occurrence.start);
         ++m_found;
         const TextPoint begin{line, start};
         const TextPoint end{line, start + length};
-        if (!collecting())
-            m_target.select({begin, end}, m_backwards ? begin : end);
+        if (!collecting()) m_target.select({begin, end}, m_backwards ? begin : end);
         if (!m_replace) {
             m_finished = true;
             return 0;
         }
-        const ReplaceAction action = m_ask ? m_prompt({m_searchText, m_replacement, begin, length})
-                                           : ReplaceAction::Replace;
+        const ReplaceAction action =
+            m_ask ? m_prompt({m_searchText, m_replacement, begin, length}) : ReplaceAction::Replace;
         int change = 0;
         if (action == ReplaceAction::Cancel) {
             m_finished = true;
@@ -385,16 +334,13 @@ private:
             m_ask = false;
         }
         if (action != ReplaceAction::Skip)
-            change = replaceOccurrence(begin, length,
-                                       occurrence.match ? expandReplacement(m_replacement, *occurrence.match)
-                                                        : m_replacement);
-        if (!m_replaceAll)
-            m_finished = true;
+            change = replaceOccurrence(
+                begin, length, occurrence.match ? expandReplacement(m_replacement, *occurrence.match) : m_replacement);
+        if (!m_replaceAll) m_finished = true;
         return change;
     }
 
-    int replaceOccurrence(TextPoint begin, int length, const QString &text)
-    {
+    int replaceOccurrence(TextPoint begin, int length, const QString &text) {
         const TextPoint caret = m_backwards ? begin : TextPoint{begin.line, begin.column + int(text.size())};
         if (collecting()) {
             m_pending.replace(m_target, begin.line, m_lineText, begin.column, length, text);
@@ -405,8 +351,7 @@ private:
             m_lineText = nullptr; // no longer the line's text
         }
         const int change = int(text.size()) - length;
-        if (!m_backwards && begin.line == m_scopeEnd.line)
-            m_scopeEnd.column += change;
+        if (!m_backwards && begin.line == m_scopeEnd.line) m_scopeEnd.column += change;
         return m_backwards ? 0 : change;
     }
 
@@ -434,11 +379,9 @@ private:
 
 } // namespace
 
-int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement,
-                  SearchOptions options, const ReplacePrompt &prompt)
-{
-    if (searchText.isEmpty() || target.lineCount() == 0)
-        return 0;
+int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement, SearchOptions options,
+                  const ReplacePrompt &prompt) {
+    if (searchText.isEmpty() || target.lineCount() == 0) return 0;
     return LineSearch(target, searchText, replacement, options, prompt).run();
 }
 

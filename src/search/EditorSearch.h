@@ -32,15 +32,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(SearchOptions)
 enum class ReplaceAction { Cancel, Skip, Replace, ReplaceAll };
 
 // A place in the text: 0-based line and 0-based character column.
-struct TextPoint
-{
+struct TextPoint {
     int line = 0;
     int column = 0;
     auto operator<=>(const TextPoint &) const = default;
 };
 
-struct TextRange
-{
+struct TextRange {
     TextPoint start;
     TextPoint end;
     bool operator==(const TextRange &) const = default;
@@ -48,8 +46,7 @@ struct TextRange
 
 // The text the search works on. The editor widget implements it over its
 // control; LineListTarget implements it over a list of strings.
-class SearchTarget
-{
+class SearchTarget {
 public:
     virtual ~SearchTarget() = default;
     virtual int lineCount() const = 0;
@@ -70,8 +67,7 @@ public:
 };
 
 // A SearchTarget over lines held in memory.
-class LineListTarget : public SearchTarget
-{
+class LineListTarget : public SearchTarget {
 public:
     // Splits the text at CR LF, CR or LF; an empty text is one empty line.
     explicit LineListTarget(const QString &text = {});
@@ -97,8 +93,7 @@ private:
 
 // What the replace prompt is asked about: the request's texts and the
 // occurrence, which is selected while the prompt runs.
-struct ReplaceRequest
-{
+struct ReplaceRequest {
     QString searchText;
     QString replacement;
     TextPoint position;
@@ -118,8 +113,8 @@ using ReplacePrompt = std::function<ReplaceAction(const ReplaceRequest &)>;
 // `$n`, `${n}` and `${name}` in the replacement stand for groups, `$$` for a
 // dollar sign. An empty search text is found nowhere. Throws
 // InvalidPatternError when the expression does not compile.
-int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement,
-                  SearchOptions options, const ReplacePrompt &prompt = {});
+int searchReplace(SearchTarget &target, const QString &searchText, const QString &replacement, SearchOptions options,
+                  const ReplacePrompt &prompt = {});
 
 // The replacement with its group references filled in from the match.
 QString expandReplacement(const QString &replacement, const QRegularExpressionMatch &match);

@@ -48,8 +48,8 @@ long EditorSearchTarget::position(TextPoint point) const {
     const long lineStart = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(point.line));
     const long lineEnd = m_editor.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, u(point.line));
     if (point.column <= 0) return lineStart;
-    const long pos = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONRELATIVECODEUNITS, u(lineStart),
-                                            long(point.column));
+    const long pos =
+        m_editor.SendScintilla(QsciScintilla::SCI_POSITIONRELATIVECODEUNITS, u(lineStart), long(point.column));
     // Past the end of the text the editor answers 0.
     return pos <= 0 || pos > lineEnd ? lineEnd : pos;
 }
@@ -85,9 +85,7 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
     });
 }
 
-TextPoint EditorSearchTarget::caret() const {
-    return point(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
-}
+TextPoint EditorSearchTarget::caret() const { return point(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)); }
 
 void EditorSearchTarget::setCaret(TextPoint caret) {
     m_editor.SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, u(position(caret)));
@@ -112,9 +110,7 @@ void EditorSearchTarget::revealSelection() {
     m_editor.SendScintilla(QsciScintilla::SCI_SETSEL, u(anchor), caret);
 }
 
-UndoStep::UndoStep(Editor &editor) : m_editor(editor) {
-    m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-}
+UndoStep::UndoStep(Editor &editor) : m_editor(editor) { m_editor.SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION); }
 
 UndoStep::~UndoStep() { m_editor.SendScintilla(QsciScintilla::SCI_ENDUNDOACTION); }
 
@@ -168,7 +164,8 @@ void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.s
 // One edit over the span; its lines keep their markers.
 void EditorTemplateDocument::replace(qsizetype start, qsizetype end, const QString &text) {
     const auto lineOf = [this](qsizetype offset) {
-        return int(m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(long(m_editor.positionOfOffset(offset)))));
+        return int(
+            m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(long(m_editor.positionOfOffset(offset)))));
     };
     const int first = lineOf(start), last = lineOf(end);
     // Breaks as the editor will count them: CR LF, CR and LF each end a line.

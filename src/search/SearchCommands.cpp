@@ -25,8 +25,7 @@ const auto kStateName = QStringLiteral("searchCommands");
 
 // Runs the dialog's work, then writes its histories whatever happened: the
 // lists are written back every time the dialog goes away.
-template <class Work, class Save>
-void runThenSave(Work &&work, Save &&save) {
+template <class Work, class Save> void runThenSave(Work &&work, Save &&save) {
     std::exception_ptr failure;
     try {
         work();
@@ -43,9 +42,7 @@ QString notFoundMessage(const QString &searchText) {
 
 } // namespace
 
-SearchCommands::SearchCommands(Tmainfrm &main) : QObject(&main), m_main(main) {
-    setObjectName(kStateName);
-}
+SearchCommands::SearchCommands(Tmainfrm &main) : QObject(&main), m_main(main) { setObjectName(kStateName); }
 
 SearchCommands &SearchCommands::of(Tmainfrm &main) {
     auto *state = main.findChild<SearchCommands *>(kStateName, Qt::FindDirectChildrenOnly);
@@ -164,8 +161,8 @@ void SearchCommands::TemplateSearch(const QString &pattern, const QString &repla
     TEditFrm *doc = m_main.activeDocument();
     if (!doc) return;
     const SearchRecord &record = ReplaceMode ? ReplaceOptions : FindOptions;
-    const Search::TemplateRequest request{pattern, replacement, FromDialog ? record.fromCaret : true,
-                                          ReplaceMode, ReplaceAll};
+    const Search::TemplateRequest request{pattern, replacement, FromDialog ? record.fromCaret : true, ReplaceMode,
+                                          ReplaceAll};
     EditorTemplateDocument document(*doc->Edit);
     const Search::TemplateConfirm confirm = [this](const QString &question) {
         return m_main.showMessage(question, Dialogs::Icon::Question, Dialogs::Ok | Dialogs::Cancel) == Dialogs::Ok;
@@ -204,29 +201,49 @@ void registerSearchCommands(Tmainfrm &main) {
     ActionList &actions = main.actions();
     const auto withDocument = CommandRules::documentOpen(main);
     const auto category = QStringLiteral("Search");
-    actions.add({.name = QStringLiteral("actSearch"), .caption = QObject::tr("Find"), .hint = QObject::tr("Find"),
-                 .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
-                 .execute = [state] { state->actSearchExecute(); }, .update = withDocument,
+    actions.add({.name = QStringLiteral("actSearch"),
+                 .caption = QObject::tr("Find"),
+                 .hint = QObject::tr("Find"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
+                 .execute = [state] { state->actSearchExecute(); },
+                 .update = withDocument,
                  .icon = QStringLiteral(":/icons/actSearch.svg")});
-    actions.add({.name = QStringLiteral("actSearchNext"), .caption = QObject::tr("Find Next"),
-                 .hint = QObject::tr("Find next"), .category = category, .shortcut = QKeySequence(Qt::Key_F3),
-                 .execute = [state] { state->actSearchNextExecute(); }, .update = withDocument,
+    actions.add({.name = QStringLiteral("actSearchNext"),
+                 .caption = QObject::tr("Find Next"),
+                 .hint = QObject::tr("Find next"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::Key_F3),
+                 .execute = [state] { state->actSearchNextExecute(); },
+                 .update = withDocument,
                  .icon = QStringLiteral(":/icons/actSearchNext.svg")});
-    actions.add({.name = QStringLiteral("actSearchReplace"), .caption = QObject::tr("Replace"),
-                 .hint = QObject::tr("Replace"), .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_H),
-                 .execute = [state] { state->actSearchReplaceExecute(); }, .update = withDocument,
+    actions.add({.name = QStringLiteral("actSearchReplace"),
+                 .caption = QObject::tr("Replace"),
+                 .hint = QObject::tr("Replace"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_H),
+                 .execute = [state] { state->actSearchReplaceExecute(); },
+                 .update = withDocument,
                  .icon = QStringLiteral(":/icons/actSearchReplace.svg")});
-    actions.add({.name = QStringLiteral("actGoto"), .caption = QObject::tr("Go To Line..."),
-                 .hint = QObject::tr("Go to line"), .category = category, .shortcut = QKeySequence(Qt::CTRL | Qt::Key_G),
-                 .execute = [state] { state->actGotoExecute(); }, .update = withDocument,
+    actions.add({.name = QStringLiteral("actGoto"),
+                 .caption = QObject::tr("Go To Line..."),
+                 .hint = QObject::tr("Go to line"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_G),
+                 .execute = [state] { state->actGotoExecute(); },
+                 .update = withDocument,
                  .icon = QStringLiteral(":/icons/actGoto.svg")});
-    actions.add({.name = QStringLiteral("actSearchEx"), .caption = QObject::tr("Search And Replace In Files"),
-                 .hint = QObject::tr("Search in files"), .category = category,
-                 .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), .execute = [&main] {
+    actions.add({.name = QStringLiteral("actSearchEx"),
+                 .caption = QObject::tr("Search And Replace In Files"),
+                 .hint = QObject::tr("Search in files"),
+                 .category = category,
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+                 .execute = [&main] {
                      TFR_Form form(main);
                      main.dialogs().exec(form);
                  }});
-    main.defineMenu({QStringLiteral("mipSearch"), QObject::tr("&Search"),
+    main.defineMenu({QStringLiteral("mipSearch"),
+                     QObject::tr("&Search"),
                      {QStringLiteral("actSearch"), QStringLiteral("actSearchNext"), QStringLiteral("-"),
                       QStringLiteral("actSearchEx"), QStringLiteral("-"), QStringLiteral("actSearchReplace"),
                       QStringLiteral("actGoto")}});

@@ -35,8 +35,8 @@ public:
     void actGotoExecute();
 
     void ExecuteSearch(bool FromDialog, bool ReplaceMode, bool ReplaceAll);
-    void TemplateSearch(const QString &pattern, const QString &replacement, bool FromDialog,
-                        bool ReplaceMode, bool ReplaceAll);
+    void TemplateSearch(const QString &pattern, const QString &replacement, bool FromDialog, bool ReplaceMode,
+                        bool ReplaceAll);
     // The answer for one occurrence of a prompted replace in the document.
     Search::ReplaceAction EditReplaceText(TEditFrm &doc, const Search::ReplaceRequest &request);
 

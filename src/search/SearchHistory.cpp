@@ -14,25 +14,20 @@ namespace Search {
 
 SearchHistory::SearchHistory(QString filePath) : m_filePath(std::move(filePath)) {}
 
-void SearchHistory::load()
-{
+void SearchHistory::load() {
     m_entries.clear();
     QFile file(m_filePath);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileAccessError(m_filePath, file.errorString());
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) throw FileAccessError(m_filePath, file.errorString());
     QString text = Cp1251::decode(file.readAll());
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);
     // A break after the last line does not make an empty entry.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     setEntries(lines);
 }
 
-void SearchHistory::save() const
-{
+void SearchHistory::save() const {
     QByteArray bytes;
     for (const QString &entry : m_entries) {
         bytes += Cp1251::encode(entry);
@@ -47,18 +42,12 @@ void SearchHistory::save() const
     }
 }
 
-void SearchHistory::add(const QString &text)
-{
-    if (text.isEmpty() || m_entries.contains(text, Qt::CaseInsensitive))
-        return;
+void SearchHistory::add(const QString &text) {
+    if (text.isEmpty() || m_entries.contains(text, Qt::CaseInsensitive)) return;
     m_entries.prepend(text);
-    if (m_entries.size() > MaxEntries)
-        m_entries.resize(MaxEntries);
+    if (m_entries.size() > MaxEntries) m_entries.resize(MaxEntries);
 }
 
-void SearchHistory::setEntries(const QStringList &entries)
-{
-    m_entries = entries.mid(0, MaxEntries);
-}
+void SearchHistory::setEntries(const QStringList &entries) { m_entries = entries.mid(0, MaxEntries); }
 
 } // namespace Search

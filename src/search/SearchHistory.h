@@ -7,8 +7,7 @@
 
 namespace Search {
 
-class SearchHistory
-{
+class SearchHistory {
 public:
     static constexpr int MaxEntries = 10;
 

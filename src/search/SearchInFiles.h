@@ -19,8 +19,7 @@ using FileProgress = std::function<bool(qsizetype done, qsizetype total, const Q
 // (`*`, `?` and `[...]`, case-sensitive; a leading dot needs no match of its own).
 bool maskMatches(const QString &mask, const QString &fileName);
 
-struct FileCollection
-{
+struct FileCollection {
     QStringList files;
     // Entries whose names are not valid UTF-8 and so cannot be listed.
     QStringList skippedNames;
@@ -36,8 +35,7 @@ struct FileCollection
 // FileAccessError when the folder itself cannot be read.
 FileCollection collectFiles(const QString &folder, const QString &mask, const FileProgress &progress = {});
 
-struct TextSearchResult
-{
+struct TextSearchResult {
     QStringList foundFiles; // in list order
     bool cancelled = false;
 };
@@ -46,13 +44,11 @@ struct TextSearchResult
 // text is found in no file. The files are read and matched on several
 // threads. Throws FileAccessError for the first file in list order that
 // cannot be read.
-TextSearchResult searchTextInFiles(const QStringList &files, const QString &text,
-                                   const FileProgress &progress = {});
+TextSearchResult searchTextInFiles(const QStringList &files, const QString &text, const FileProgress &progress = {});
 
-struct FileReplaceResult
-{
-    int changedFiles = 0;   // files in which at least one occurrence was replaced
-    int replacements = 0;   // occurrences replaced in all files
+struct FileReplaceResult {
+    int changedFiles = 0; // files in which at least one occurrence was replaced
+    int replacements = 0; // occurrences replaced in all files
     bool cancelled = false;
 };
 
@@ -69,8 +65,8 @@ struct FileReplaceResult
 // content and no file after it is written (only a write that fails can find up to
 // a thread's worth of later files written already, and changedFiles()
 // counts them).
-FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText,
-                                     const QString &replacement, const FileProgress &progress = {});
+FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText, const QString &replacement,
+                                     const FileProgress &progress = {});
 
 // How the texts meet a file's bytes: in the encoding opening the file reads
 // it in (guessEncoding). UTF-16 behind its mark is matched in code units; a
@@ -83,8 +79,7 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
 // and every other byte stays as it was. A line break in the search text
 // matches any line break of the file (CR LF, CR or LF), as if the file's
 // breaks were all CR LF.
-class FileTextMatcher
-{
+class FileTextMatcher {
 public:
     explicit FileTextMatcher(const QString &searchText);
 
@@ -96,8 +91,7 @@ public:
     // replaced (0 leaves the result empty). Throws FileAccessError (naming
     // `path`) when there is an occurrence but the replacement cannot be
     // written in the file's encoding.
-    QByteArray replaced(const QByteArray &bytes, const QString &replacement, const QString &path,
-                        int &count) const;
+    QByteArray replaced(const QByteArray &bytes, const QString &replacement, const QString &path, int &count) const;
 
 private:
     struct Needles;

@@ -50,8 +50,8 @@ TConfirmReplaceDlg::TConfirmReplaceDlg(QWidget *parent) : QDialog(parent) {
     setFixedSize(QSize(360, 120).expandedTo(sizeHint()));
 }
 
-void TConfirmReplaceDlg::PrepareShow(const QRect &editorRect, int x, int upperY, int lowerY,
-                                     const QString &searchText, const QString &replaceText) {
+void TConfirmReplaceDlg::PrepareShow(const QRect &editorRect, int x, int upperY, int lowerY, const QString &searchText,
+                                     const QString &replaceText) {
     Confirmation->setText(tr("Replace this occurence \"%1\" to \"%2\"?").arg(searchText, replaceText));
     const QSize size = frameGeometry().size();
     int left = 0;

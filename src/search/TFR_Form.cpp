@@ -240,7 +240,8 @@ void TFR_Form::Button5Click() {
 void TFR_Form::Button2Click() {
     // Every listed file is rewritten: Enter must not do it by accident.
     if (m_main.dialogs().message(this, tr("Attention"), tr("Want you really make changes?"), Dialogs::Icon::Question,
-                                 Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+                                 Dialogs::Yes | Dialogs::No, Dialogs::No)
+        != Dialogs::Yes)
         return;
     FileRunProgress progress(this, tr("Replace text"));
     Search::FileReplaceResult result;
@@ -266,6 +267,8 @@ void TFR_Form::closeByButton() {
 }
 
 void TFR_Form::closeEvent(QCloseEvent *e) {
-    if (m_closing) QDialog::closeEvent(e);
-    else e->ignore();
+    if (m_closing)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
 }

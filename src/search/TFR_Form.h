@@ -64,13 +64,12 @@ public:
     TKestrinMemo *OldText = nullptr;
     TKestrinMemo *NewText = nullptr;
     QLineEdit *mask = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
-                *Button5 = nullptr, *Button6 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr,
+                *Button6 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-    static constexpr auto kFileFilter =
-        "HTML Files (*.html;*.htm;*.shtml)|*.html;*.htm;*.shtml|All Files (*.*)|*.*";
+    static constexpr auto kFileFilter = "HTML Files (*.html;*.htm;*.shtml)|*.html;*.htm;*.shtml|All Files (*.*)|*.*";
 
 public slots:
     // Only the "Close" button closes the window.

@@ -25,8 +25,8 @@ QCheckBox *addCheckBox(QWidget *parent, QLayout *layout, const QString &name, co
 
 // An editable drop-down list that the dialog's own history fills; Enter in
 // it closes the dialog instead of adding an entry.
-QComboBox *addTextBox(QWidget *parent, QGridLayout *grid, int row, const QString &name,
-                      const QString &caption, const QStringList &entries) {
+QComboBox *addTextBox(QWidget *parent, QGridLayout *grid, int row, const QString &name, const QString &caption,
+                      const QStringList &entries) {
     auto *label = new QLabel(caption, parent);
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
@@ -82,8 +82,8 @@ Search::SearchHistory loadedHistory(const QString &file) {
 
 // ---- SearchOptionBoxes ----------------------------------------------------
 
-SearchOptionBoxes::SearchOptionBoxes(QWidget *parent, QGridLayout *layout, int row,
-                                     const QString &caretCaption, const QString &forwardName) {
+SearchOptionBoxes::SearchOptionBoxes(QWidget *parent, QGridLayout *layout, int row, const QString &caretCaption,
+                                     const QString &forwardName) {
     auto *optionsBox = new QGroupBox(QObject::tr("Options"), parent);
     auto *checks = new QVBoxLayout(optionsBox);
     CaseSensitive = addCheckBox(parent, checks, QStringLiteral("CaseSensitive"), QObject::tr("Case sensitive"));
@@ -179,10 +179,10 @@ TReplaceDlg::TReplaceDlg(const QString &searchHistoryFile, const QString &replac
       m_searchHistory(loadedHistory(searchHistoryFile)), m_replaceHistory(loadedHistory(replaceHistoryFile)) {
     setObjectName(QStringLiteral("TReplaceDlg"));
     setWindowTitle(tr("Replace"));
-    SearchReplaceText = addTextBox(this, m_grid, 0, QStringLiteral("SearchReplaceText"), tr("Find:"),
-                                   m_searchHistory.entries());
-    SearchReplaceWithText = addTextBox(this, m_grid, 1, QStringLiteral("SearchReplaceWithText"),
-                                       tr("Replace with:"), m_replaceHistory.entries());
+    SearchReplaceText =
+        addTextBox(this, m_grid, 0, QStringLiteral("SearchReplaceText"), tr("Find:"), m_searchHistory.entries());
+    SearchReplaceWithText = addTextBox(this, m_grid, 1, QStringLiteral("SearchReplaceWithText"), tr("Replace with:"),
+                                       m_replaceHistory.entries());
     QHBoxLayout *buttons = addButtonRow(m_grid, 3);
     QPushButton *ok = addButton(this, buttons, QStringLiteral("OKBtn"), tr("OK"));
     QPushButton *all = addButton(this, buttons, QStringLiteral("ReplaceAllBtn"), tr("Replace all"));

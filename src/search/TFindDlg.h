@@ -75,8 +75,7 @@ class TReplaceDlg : public QDialog {
 public:
     static constexpr int ReplaceAllResult = 2;
 
-    TReplaceDlg(const QString &searchHistoryFile, const QString &replaceHistoryFile,
-                QWidget *parent = nullptr);
+    TReplaceDlg(const QString &searchHistoryFile, const QString &replaceHistoryFile, QWidget *parent = nullptr);
 
     void prepare(const SearchRecord &record, const Editor &editor);
     void store(SearchRecord &record) const;

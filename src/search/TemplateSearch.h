@@ -14,8 +14,7 @@
 namespace Search {
 
 // A match as character offsets into the subject (end exclusive).
-struct TemplateMatch
-{
+struct TemplateMatch {
     qsizetype start = 0;
     qsizetype end = 0;
     bool operator==(const TemplateMatch &) const = default;
@@ -30,8 +29,7 @@ struct TemplateMatch
 // the library's match limit stops the attempt at one start position, the
 // search goes on at the next; after too many such positions it gives up with
 // TemplateTooComplexError, so a pathological pattern ends instead of hanging.
-class TemplatePattern
-{
+class TemplatePattern {
 public:
     // Compiles the pattern as given. Throws InvalidPatternError with the
     // 0-based position of the error in the pattern.
@@ -41,14 +39,13 @@ public:
     TemplatePattern &operator=(TemplatePattern &&) noexcept;
 
     enum class Start {
-        Anywhere,          // the first match at or after the offset
-        NonEmptyAtOffset,  // only a non-empty match starting at the offset
+        Anywhere,         // the first match at or after the offset
+        NonEmptyAtOffset, // only a non-empty match starting at the offset
     };
     // The first match that starts at or after `startOffset`; nothing when
     // there is none or the offset lies beyond the subject. Throws
     // TemplateTooComplexError.
-    std::optional<TemplateMatch> match(QStringView subject, qsizetype startOffset,
-                                       Start start = Start::Anywhere) const;
+    std::optional<TemplateMatch> match(QStringView subject, qsizetype startOffset, Start start = Start::Anywhere) const;
 
 private:
     struct Compiled;
@@ -56,8 +53,7 @@ private:
 };
 
 // The match limit stopped a search for good; offset() is where it stopped.
-class TemplateTooComplexError : public std::runtime_error
-{
+class TemplateTooComplexError : public std::runtime_error {
 public:
     explicit TemplateTooComplexError(qsizetype offset)
         : std::runtime_error("The template is too complex"), m_offset(offset) {}
@@ -78,21 +74,19 @@ QStringView templateSubject(QStringView text);
 // subject. The result covers the range from the first match's start to the
 // last match's end. When the match limit stops the search, `stoppedAt` is
 // where, and the result holds the replacements before it.
-struct TemplateReplacement
-{
+struct TemplateReplacement {
     int count = 0;
-    qsizetype start = 0;  // of the replaced range in the subject
-    qsizetype end = 0;    // exclusive
-    QString text;         // what the range becomes
+    qsizetype start = 0; // of the replaced range in the subject
+    qsizetype end = 0;   // exclusive
+    QString text;        // what the range becomes
     std::optional<qsizetype> stoppedAt;
 };
-TemplateReplacement replaceAllMatches(const TemplatePattern &pattern, QStringView subject,
-                                      qsizetype startOffset, const QString &replacement);
+TemplateReplacement replaceAllMatches(const TemplatePattern &pattern, QStringView subject, qsizetype startOffset,
+                                      const QString &replacement);
 
 // The document a template search works on. Offsets are 0-based character
 // offsets into the whole text with a line break counting two (CR LF).
-class TemplateDocument
-{
+class TemplateDocument {
 public:
     virtual ~TemplateDocument() = default;
     // All lines joined by a single LF, no break after the last line. The
@@ -110,8 +104,7 @@ public:
     virtual void replace(qsizetype start, qsizetype end, const QString &text) = 0;
 };
 
-struct TemplateRequest
-{
+struct TemplateRequest {
     QString pattern;
     QString replacement;
     // From the dialog: the mode's "from caret" option; for Find Next: true.
@@ -120,11 +113,10 @@ struct TemplateRequest
     bool replaceAll = false;
 };
 
-struct TemplateOutcome
-{
-    int found = 0;     // matches selected or replaced
+struct TemplateOutcome {
+    int found = 0; // matches selected or replaced
     int replaced = 0;
-    QString message;   // text for a message box after the search, or empty
+    QString message; // text for a message box after the search, or empty
 };
 
 // Asked before a single replacement with the question text; true for OK.

@@ -31,8 +31,10 @@ int openRegularFile(const QString &path, QString *reason) {
     }
     struct stat info {};
     QString why;
-    if (fstat(fd, &info) != 0) why = NativePath::reason(errno);
-    else if (!S_ISREG(info.st_mode)) why = notRegularReason(info.st_mode);
+    if (fstat(fd, &info) != 0)
+        why = NativePath::reason(errno);
+    else if (!S_ISREG(info.st_mode))
+        why = notRegularReason(info.st_mode);
     if (!why.isEmpty()) {
         ::close(fd);
         *reason = why;
@@ -58,15 +60,17 @@ bool isRegularFileOrAbsent(const QString &path, QString *reason) {
 }
 
 QString appendToFile(const QString &path, QByteArrayView bytes) {
-    const int fd = ::open(NativePath::encode(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd =
+        ::open(NativePath::encode(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return NativePath::reason(errno);
     int error = 0;
     for (qsizetype done = 0; done < bytes.size() && error == 0;) {
         const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        else done += n;
+        if (n < 0)
+            error = errno;
+        else
+            done += n;
     }
     if (::close(fd) != 0 && error == 0) error = errno;
     return error == 0 ? QString() : NativePath::reason(error);

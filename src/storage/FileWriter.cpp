@@ -90,8 +90,8 @@ void syncFolder(const QByteArray &folder) {
 } // namespace
 
 FileWriteError::FileWriteError(const QString &path, const QString &reason)
-    : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString()),
-      m_path(path), m_reason(reason) {}
+    : std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString()), m_path(path),
+      m_reason(reason) {}
 
 FileWriter::FileWriter(QString path) : m_path(std::move(path)) {}
 
@@ -118,7 +118,8 @@ bool FileWriter::fail(const QString &reason) {
 bool FileWriter::failErrno(int error) { return fail(NativePath::reason(error)); }
 
 bool FileWriter::open(OpenMode mode) {
-    if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly)) return fail(tr("The file writer opens for writing only."));
+    if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly))
+        return fail(tr("The file writer opens for writing only."));
     m_reason.clear();
     m_written = 0;
     if (!prepareTarget() || !createTemporary()) {

@@ -79,11 +79,11 @@ private:
     QByteArray m_target;    // the file replaced, links resolved
     QByteArray m_temporary; // the complete new content before it replaces the target
     QByteArray m_buffer;
-    QString m_reason;       // why the write failed; empty while it goes well
+    QString m_reason; // why the write failed; empty while it goes well
     qint64 m_written = 0;
-    int m_targetFd = -1;    // an existing target, opened for writing
+    int m_targetFd = -1; // an existing target, opened for writing
     int m_temporaryFd = -1;
-    mode_t m_mode = 0;      // permissions, owner and group of an existing target
+    mode_t m_mode = 0; // permissions, owner and group of an existing target
     uid_t m_owner = 0;
     gid_t m_group = 0;
     bool m_inPlace = false;

@@ -59,8 +59,7 @@ const Module &module() {
         shareGlContexts();
         // Beside the executable; in the build tree also the program folder
         // of the build, for the test programs that live elsewhere.
-        const QStringList places = {QCoreApplication::applicationDirPath(),
-                                    QStringLiteral(VELMORA_MODULE_DIR)};
+        const QStringList places = {QCoreApplication::applicationDirPath(), QStringLiteral(VELMORA_MODULE_DIR)};
         for (const QString &dir : places) {
             QLibrary library(dir + QStringLiteral("/velmora-browser"));
             if (auto fn = reinterpret_cast<CreateFn>(library.resolve("velmoraCreateBrowser")))
@@ -98,8 +97,8 @@ bool fits(const QByteArray &utf8) {
     if (utf8.size() > kMaxAddress) return false;
     qsizetype encoded = 0;
     for (const char c : utf8) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                           || c == '.' || c == '_' || c == '~';
         encoded += plain ? 1 : 3;
     }
     return encoded <= kMaxAddress;

@@ -76,9 +76,9 @@ private slots:
         const qint64 spread = bestParseNs(listOf(kLines, 10), kLines / 10);
         const qint64 single = bestParseNs(listOf(kLines, kLines), 1);
         QVERIFY(spread > 0 && single > 0);
-        QVERIFY2(single < 5 * spread || single < 200'000'000,
-                 qPrintable(QStringLiteral("one entry: %1 ms, short entries: %2 ms")
-                                .arg(single / 1e6).arg(spread / 1e6)));
+        QVERIFY2(
+            single < 5 * spread || single < 200'000'000,
+            qPrintable(QStringLiteral("one entry: %1 ms, short entries: %2 ms").arg(single / 1e6).arg(spread / 1e6)));
     }
 
     void specialFilesAreRefusedUnread_data() {

@@ -1,12 +1,12 @@
 // Opening and saving files of every encoding through the commands: a save
 // that changes nothing gives the file back byte for byte, the status bar
 // names what the opening did, Reopen with Encoding and the break commands.
-#include "support/CodecFixtures.h"
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "convert/Cp1251.h"
+#include "support/CodecFixtures.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,8 +87,12 @@ private slots:
         QTest::newRow("ISO 8859-5") << fromUtf8(russian, "ISO-8859-5") << u"ISO 8859-5  CR LF"_s;
         QTest::newRow("Mac Cyrillic") << fromUtf8(russian, "MACCYRILLIC") << u"Mac Cyrillic  CR LF"_s;
         QTest::newRow("UTF-16 LE") << "\xFF\xFE" + fromUtf8(u"Ёж\n"_s, "UTF-16LE") << u"UTF-16 LE  LF"_s;
-        QTest::newRow("binary") << QByteArray("\x7F" "ELF\0\0\0\x01\n", 9) << u"Binary, bytes kept  LF"_s;
-        QTest::newRow("declared") << fromUtf8(u"<meta charset=koi8-r>Ёж\r\n"_s, "KOI8-R") << u"KOI8-R (declared)  CR LF"_s;
+        QTest::newRow("binary") << QByteArray("\x7F"
+                                              "ELF\0\0\0\x01\n",
+                                              9)
+                                << u"Binary, bytes kept  LF"_s;
+        QTest::newRow("declared") << fromUtf8(u"<meta charset=koi8-r>Ёж\r\n"_s, "KOI8-R")
+                                  << u"KOI8-R (declared)  CR LF"_s;
         QTest::newRow("mixed breaks") << QByteArray("a\nb\nc\r\n") << u"Windows-1251  LF, mixed"_s;
     }
     void statusBarNamesWhatTheOpeningDid() {

@@ -1,8 +1,8 @@
 // Menus and tool bars filled by several subsystems through named groups, and
 // commands that learn which entry triggered them.
+#include "app/MenuLayout.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
-#include "app/MenuLayout.h"
 
 #include <QMenu>
 #include <QTabWidget>
@@ -45,8 +45,7 @@ private slots:
         QFETCH(QStringList, merged);
         MenuContributions contributions;
         contributions.add("other", "a", {"elsewhere"});
-        for (const QString &g : given)
-            contributions.add("menu", g.section(':', 0, 0), g.section(':', 1).split(','));
+        for (const QString &g : given) contributions.add("menu", g.section(':', 0, 0), g.section(':', 1).split(','));
         QCOMPARE(contributions.merged({"menu", "Menu", layout}), merged);
     }
 
@@ -65,7 +64,8 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
-        QCOMPARE(entryNames(m.menu("mipTools")->actions()), toolsBefore + QStringList({"actCssWizard", "-", "actPlayMacro"}));
+        QCOMPARE(entryNames(m.menu("mipTools")->actions()),
+                 toolsBefore + QStringList({"actCssWizard", "-", "actPlayMacro"}));
         QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));
@@ -92,7 +92,8 @@ private slots:
         Tmainfrm &m = f.main();
         QList<CommandSender> received;
         bool enabled = true;
-        m.actions().add({.name = "actTagProbe", .caption = "&Probe",
+        m.actions().add({.name = "actTagProbe",
+                         .caption = "&Probe",
                          .execute = [&](const CommandSender &s) { received << s; },
                          .update = [&](QAction &a) { a.setEnabled(enabled); }});
         m.actions().addEntry({.name = "tagBold", .command = "actTagProbe", .caption = "<b></b>", .data = 1});

@@ -1,12 +1,12 @@
 // Files changed by another program while open: the user is asked on coming
 // back to the document or to the application, and before a save overwrites
 // the other program's change.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "storage/FileWriter.h"
 #include "storage/NativePath.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>

@@ -1,8 +1,6 @@
 // Which document is active and whether it is saved, as the main window shows
 // it: the tab strip, the titles, the status panels, the open dialog's
 // filter, the program folder's cfg folder, Help and the Home key.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocTabs.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
@@ -12,6 +10,8 @@
 #include "app/TEditFrm.h"
 #include "search/TFindDlg.h"
 #include "search/TGoToLineDlg.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "web/BrowserView.h"
 
 #include <QComboBox>
@@ -30,7 +30,8 @@ const QString kProgram = QStringLiteral("Velmora v0.2");
 QString caretText(int line, int column) { return QStringLiteral("Line: %1  Col: %2").arg(line).arg(column); }
 
 StatusPanel *panel(Tmainfrm &m, int index) {
-    return static_cast<StatusPanel *>(m.statusBar1()->findChild<QLabel *>(QStringLiteral("StatusBar1Panel%1").arg(index)));
+    return static_cast<StatusPanel *>(
+        m.statusBar1()->findChild<QLabel *>(QStringLiteral("StatusBar1Panel%1").arg(index)));
 }
 
 // Two titled documents, the second active.
@@ -204,8 +205,10 @@ private slots:
         e->setBookmark(4, 3, 4);
         QCOMPARE(f.main().statusPanel(0), caretText(1, 1));
         f.dialogs().onExec = [](QDialog &d) { return answer(d, "needle", 3, 2); };
-        if (how == "End") QTest::keyClick(e, Qt::Key_End);
-        else QVERIFY(f.run(how));
+        if (how == "End")
+            QTest::keyClick(e, Qt::Key_End);
+        else
+            QVERIFY(f.run(how));
         QCOMPARE(e->caretLine(), line);
         // The editor reports its caret when it next draws itself.
         QTRY_COMPARE(f.main().statusPanel(0), caretText(line, column));
@@ -299,7 +302,10 @@ private slots:
         f.show();
         Tmainfrm &m = f.main();
         QList<QUrl> opened;
-        MainShell::of(m)->setDesktopOpener([&](const QUrl &url) { opened << url; return true; });
+        MainShell::of(m)->setDesktopOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
         activateForKeys(m);
         Editor *e = f.edit();
         e->replaceWholeText("one\n" + line);

@@ -1,7 +1,5 @@
 // Opening and saving documents through the commands: code tables, UTF-8,
 // line breaks, atomic saves, failures told, the history.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocTabs.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
@@ -9,6 +7,8 @@
 #include "convert/CodeChanger.h"
 #include "convert/Cp1251.h"
 #include "convert/FileText.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -103,8 +103,8 @@ private slots:
         toKoi8.Change(koi8);
         QTest::newRow("Windows-1251") << windows << false;
         QTest::newRow("KOI8-R repaired") << koi8 << false;
-        QTest::newRow("UTF-8, CR, no final break") << Cp1251::decode(windows).replace("\r\n", "\r").toUtf8() + "x"
-                                                   << false;
+        QTest::newRow("UTF-8, CR, no final break")
+            << Cp1251::decode(windows).replace("\r\n", "\r").toUtf8() + "x" << false;
         // Odd-length bytes are no UTF-16: read as they are, every byte kept,
         // and written by the Unicode save as UTF-16 LE.
         QTest::newRow("Unicode setting, odd length") << QByteArray(windows).append('\0') << true;
@@ -119,11 +119,17 @@ private slots:
         MainWindowFixture f;
         f.show();
         DocumentFiles &files = f.main().files();
-        if (unicode) files.LoadFileUnicode(file); else files.LoadFileAnsi(file);
+        if (unicode)
+            files.LoadFileUnicode(file);
+        else
+            files.LoadFileAnsi(file);
         FileText expected = decodeFile(bytes, unicode);
         QCOMPARE(f.edit()->textWithLf(), expected.text);
         if (unicode) expected.encoding = TextEncoding::Utf16Le;
-        if (unicode) files.SaveFileUnicode(copy); else files.SaveFileAnsi(copy);
+        if (unicode)
+            files.SaveFileUnicode(copy);
+        else
+            files.SaveFileAnsi(copy);
         QCOMPARE(MainWindowFixture::readFile(copy), encodeFile(expected));
         QVERIFY(f.dialogs().messages.isEmpty());
     }
@@ -152,7 +158,8 @@ private slots:
         open(f, file);
         QCOMPARE(f.edit()->textLength(), characters);
         QCOMPARE(f.edit()->currentSettings().wordWrap, wrapped);
-        QCOMPARE(f.main().statusPanel(2), wrapped ? QString("big.txt") : QString("big.txt (large file: word wrap off)"));
+        QCOMPARE(f.main().statusPanel(2),
+                 wrapped ? QString("big.txt") : QString("big.txt (large file: word wrap off)"));
         // The user switches it with View > Word Wrap, both ways.
         QVERIFY(f.run("actWordWrap"));
         QCOMPARE(f.edit()->currentSettings().wordWrap, !wrapped);
@@ -244,7 +251,8 @@ private slots:
         QCOMPARE(f.main().docs()->currentIndex(), f.main().docs()->indexOf(docs[1]));
         QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(MainWindowFixture::readFile(f.path(QString("doc%1.txt").arg(i))), QString("new %1").arg(i).toLatin1());
+            QCOMPARE(MainWindowFixture::readFile(f.path(QString("doc%1.txt").arg(i))),
+                     QString("new %1").arg(i).toLatin1());
             QVERIFY(!docs[i]->Edit->modified());
         }
     }
@@ -363,14 +371,22 @@ private slots:
     void highlighterByExtension_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("language");
-        QTest::newRow(".c") << "a.c" << "C/C++";
-        QTest::newRow(".h") << "a.h" << "C/C++";
-        QTest::newRow(".pm") << "a.pm" << "Perl";
-        QTest::newRow(".cmd") << "a.cmd" << "MS-DOS Batch";
-        QTest::newRow(".HTML") << "a.HTML" << "HTML";
-        QTest::newRow(".inc") << "a.inc" << "CA-Clipper";
-        QTest::newRow(".html5") << "a.html5" << "No highlight";
-        QTest::newRow("no extension") << "Makefile" << "No highlight";
+        QTest::newRow(".c") << "a.c"
+                            << "C/C++";
+        QTest::newRow(".h") << "a.h"
+                            << "C/C++";
+        QTest::newRow(".pm") << "a.pm"
+                             << "Perl";
+        QTest::newRow(".cmd") << "a.cmd"
+                              << "MS-DOS Batch";
+        QTest::newRow(".HTML") << "a.HTML"
+                               << "HTML";
+        QTest::newRow(".inc") << "a.inc"
+                              << "CA-Clipper";
+        QTest::newRow(".html5") << "a.html5"
+                                << "No highlight";
+        QTest::newRow("no extension") << "Makefile"
+                                      << "No highlight";
     }
     void highlighterByExtension() {
         QFETCH(QString, name);

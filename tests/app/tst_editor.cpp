@@ -204,7 +204,8 @@ private slots:
         QFETCH(QByteArray, expected);
         Editor e;
         e.loadFileBytes(QByteArrayView("a\r\nb\nc\r\nd\r\n"), false);
-        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(from), static_cast<long>(to - from));
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(from),
+                        static_cast<long>(to - from));
         QByteArray out;
         QBuffer buffer(&out);
         QVERIFY(buffer.open(QIODevice::WriteOnly));
@@ -232,11 +233,15 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("caretColumn");
-        QTest::newRow("equals form, single prefix")
-            << "for\n=for i := 0 to | do\n=begin\n" << "  fo" << "  for i := 0 to  do\r\n  begin" << 17;
-        QTest::newRow("bracket form, exact name wins")
-            << "[if | if statement]\nif (|) {\n}\n[ifdef]\n#ifdef\n" << "x.if" << "x.if () {\r\n  }" << 7;
-        QTest::newRow("ambiguous prefix does nothing") << "abc\n=1\nabd\n=2\n" << "ab" << "ab" << 3;
+        QTest::newRow("equals form, single prefix") << "for\n=for i := 0 to | do\n=begin\n"
+                                                    << "  fo"
+                                                    << "  for i := 0 to  do\r\n  begin" << 17;
+        QTest::newRow("bracket form, exact name wins") << "[if | if statement]\nif (|) {\n}\n[ifdef]\n#ifdef\n"
+                                                       << "x.if"
+                                                       << "x.if () {\r\n  }" << 7;
+        QTest::newRow("ambiguous prefix does nothing") << "abc\n=1\nabd\n=2\n"
+                                                       << "ab"
+                                                       << "ab" << 3;
     }
     void autoComplete() {
         QFETCH(QString, list);

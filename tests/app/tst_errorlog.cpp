@@ -12,11 +12,16 @@ private slots:
     void record_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("secondLine");
-        QTest::newRow("full stop added") << "Cannot open file" << "Cannot open file.";
-        QTest::newRow("ends in a full stop") << "Done." << "Done.";
-        QTest::newRow("ends below the full stop") << "What?!" << "What?!";
-        QTest::newRow("ends in a closing bracket") << "x (y)" << "x (y)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full stop added") << "Cannot open file"
+                                         << "Cannot open file.";
+        QTest::newRow("ends in a full stop") << "Done."
+                                             << "Done.";
+        QTest::newRow("ends below the full stop") << "What?!"
+                                                  << "What?!";
+        QTest::newRow("ends in a closing bracket") << "x (y)"
+                                                   << "x (y)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void record() {
         QFETCH(QString, message);

@@ -1,9 +1,9 @@
 // Menus that list entries after their fixed items: the entries of a folder
 // (caption without the last extension, full path kept) and the menu drawn
 // from them.
-#include "support/TestMain.h"
 #include "app/ErrorGuard.h"
 #include "app/FolderMenu.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@ void touch(const QString &path) {
 }
 
 QList<MenuEntry> sorted(QList<MenuEntry> entries) {
-    std::sort(entries.begin(), entries.end(), [](const MenuEntry &a, const MenuEntry &b) { return a.caption < b.caption; });
+    std::sort(entries.begin(), entries.end(),
+              [](const MenuEntry &a, const MenuEntry &b) { return a.caption < b.caption; });
     return entries;
 }
 

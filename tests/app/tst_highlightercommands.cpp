@@ -1,10 +1,10 @@
 // The highlighter commands: each sets its highlighter and the status panel,
 // the "Highlighting" drop-down menu and its button, and no document.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/highlighters/HighlighterRegistry.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QMenu>
@@ -54,8 +54,7 @@ private slots:
             {"actASMH", "Assembler", "x86 Assembly"},
             {"actXML", "XML", "XML"},
         };
-        for (const auto &[command, caption, language] : rows)
-            QTest::newRow(command) << command << caption << language;
+        for (const auto &[command, caption, language] : rows) QTest::newRow(command) << command << caption << language;
     }
 
     void commandSetsItsHighlighter() {
@@ -97,10 +96,10 @@ private slots:
         QStringList items;
         for (QAction *a : menu->actions()) items << (a->isSeparator() ? QString("-") : a->objectName());
         const QStringList expected = {
-            "actNoH", "-", "actHTMLH", "actPasH", "actCSSH", "actJS", "actVBS", "actXML", "actPHP",
-            "actPerl", "actCPP", "actSQL", "actJava", "actPython", "actCS", "actVRML", "actRuby",
-            "actBasicH", "actURLH", "actASMH", "actCobolH", "actBatH", "actIniH", "actClipperH",
-            "actDFMH", "actIDLH", "actUnixH", "actFortranH", "actFoxH", "actTexH", "actTclH", "actM3H"};
+            "actNoH",  "-",         "actHTMLH", "actPasH",     "actCSSH",   "actJS",     "actVBS",  "actXML",
+            "actPHP",  "actPerl",   "actCPP",   "actSQL",      "actJava",   "actPython", "actCS",   "actVRML",
+            "actRuby", "actBasicH", "actURLH",  "actASMH",     "actCobolH", "actBatH",   "actIniH", "actClipperH",
+            "actDFMH", "actIDLH",   "actUnixH", "actFortranH", "actFoxH",   "actTexH",   "actTclH", "actM3H"};
         QCOMPARE(items, expected);
         QVERIFY(!items.contains("actAWKH"));
         QVERIFY(f.main().actions().action("actAWKH"));
@@ -127,8 +126,7 @@ private slots:
         QVERIFY(f.run("actCloseAll"));
         QVERIFY(f.main().documents().isEmpty());
         f.main().setStatusPanel(1, "unchanged");
-        for (const char *command : {"actNoH", "actHTMLH", "actAWKH", "actXML"})
-            QVERIFY(f.run(command));
+        for (const char *command : {"actNoH", "actHTMLH", "actAWKH", "actXML"}) QVERIFY(f.run(command));
         QCOMPARE(f.main().statusPanel(1), QString("unchanged"));
         QVERIFY(!QFile::exists(f.path("errors.log")));
         // The drop-down button follows whether a document is open.

@@ -1,13 +1,13 @@
 // Keys and clicks that must never throw work away: the document window's
 // close box, Delete All, Save As over an existing file, the Browser tab,
 // Exit, the replace-in-files confirmation and selections holding NULs.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "search/TFR_Form.h"
 #include "controls/KestrinControls.h"
+#include "search/TFR_Form.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,8 +96,10 @@ private slots:
         QTest::newRow("close box, Cancel") << CloseWay::CloseBox << int(Dialogs::Cancel) << true << QByteArray("old");
         QTest::newRow("close box, No") << CloseWay::CloseBox << int(Dialogs::No) << false << QByteArray("old");
         QTest::newRow("close box, Yes") << CloseWay::CloseBox << int(Dialogs::Yes) << false << QByteArray("new old");
-        QTest::newRow("window menu, Cancel") << CloseWay::SystemMenu << int(Dialogs::Cancel) << true << QByteArray("old");
-        QTest::newRow("Close Current Window, No") << CloseWay::Command << int(Dialogs::No) << false << QByteArray("old");
+        QTest::newRow("window menu, Cancel")
+            << CloseWay::SystemMenu << int(Dialogs::Cancel) << true << QByteArray("old");
+        QTest::newRow("Close Current Window, No")
+            << CloseWay::Command << int(Dialogs::No) << false << QByteArray("old");
     }
     void closingAModifiedDocumentAsks() {
         QFETCH(CloseWay, way);
@@ -153,7 +155,8 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::addColumn<QByteArray>("onDisk");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("No keeps the old file") << "old.txt" << QList<int>{Dialogs::No} << 1 << QByteArray("old bytes") << false;
+        QTest::newRow("No keeps the old file")
+            << "old.txt" << QList<int>{Dialogs::No} << 1 << QByteArray("old bytes") << false;
         QTest::newRow("Enter keeps the old file") << "old.txt" << QList<int>{} << 1 << QByteArray("old bytes") << false;
         QTest::newRow("Yes replaces it") << "old.txt" << QList<int>{Dialogs::Yes} << 1 << QByteArray("mine") << true;
         QTest::newRow("a new name asks nothing") << "new.txt" << QList<int>{} << 0 << QByteArray("mine") << true;
@@ -164,7 +167,8 @@ private slots:
         QFETCH(int, questions);
         QFETCH(QByteArray, onDisk);
         QFETCH(bool, saved);
-        MainWindowFixture f({}, [](const QString &dir) { MainWindowFixture::writeFile(dir + "/old.txt", "old bytes"); });
+        MainWindowFixture f({},
+                            [](const QString &dir) { MainWindowFixture::writeFile(dir + "/old.txt", "old bytes"); });
         f.show();
         f.edit()->replaceSelection("mine");
         f.dialogs().fileAnswers = {f.path(target)};
@@ -200,12 +204,13 @@ private slots:
         f.main().files().LoadFileAnsi(path);
         // Cyrillic letters take six bytes each in the address the engine builds.
         f.edit()->selectAll();
-        f.edit()->replaceSelection("<html><head><title>" + ru("Правка") + "</title></head><body>" +
-                                   QString(padding, QChar(0x0436)) + "</body></html>");
+        f.edit()->replaceSelection("<html><head><title>" + ru("Правка") + "</title></head><body>"
+                                   + QString(padding, QChar(0x0436)) + "</body></html>");
         const QByteArray text = f.edit()->textWithLf().toUtf8();
 
         f.doc()->pagec->setCurrentWidget(f.doc()->TabSheet2);
-        QCOMPARE(MainWindowFixture::readFile(path), QByteArray("<html><head><title>Saved</title></head><body>saved</body></html>\n"));
+        QCOMPARE(MainWindowFixture::readFile(path),
+                 QByteArray("<html><head><title>Saved</title></head><body>saved</body></html>\n"));
         QCOMPARE(modificationTime(path), before);
         QVERIFY(f.edit()->modified());
         QCOMPARE(QDir(f.path("site")).entryList(QDir::Files | QDir::Hidden).size(), fromFile ? 2 : 1);
@@ -253,8 +258,10 @@ private slots:
         int presses = 0;
         connect(&press, &QTimer::timeout, [&presses] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                if (presses++ == 0) QTest::keyClick(box, Qt::Key_Return);
-                else box->done(-1); // Enter did not answer it
+                if (presses++ == 0)
+                    QTest::keyClick(box, Qt::Key_Return);
+                else
+                    box->done(-1); // Enter did not answer it
             }
         });
         press.start(50);
@@ -283,8 +290,10 @@ private slots:
         f.show();
         f.edit()->loadText(text);
         f.edit()->selectAll();
-        if (command == "F10") QTest::keyClick(f.edit(), Qt::Key_F10);
-        else QVERIFY(f.run(command));
+        if (command == "F10")
+            QTest::keyClick(f.edit(), Qt::Key_F10);
+        else
+            QVERIFY(f.run(command));
         f.dialogs().fileAnswers = {f.path("out.txt")};
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(f.path("out.txt")), saved);

@@ -26,19 +26,15 @@ using Sci = QsciScintillaBase;
 
 // Ends the test program when a run takes longer than its bound, so that a lexer caught
 // in a loop fails the test instead of blocking it.
-class Watchdog
-{
+class Watchdog {
 public:
     Watchdog(QByteArray what, std::chrono::seconds bound)
         : m_thread([this, what = std::move(what), bound] {
               std::unique_lock lock(m_mutex);
               if (!m_done.wait_for(lock, bound, [this] { return m_finished; }))
                   qFatal("%s did not finish within %lld s", what.constData(), static_cast<long long>(bound.count()));
-          })
-    {
-    }
-    ~Watchdog()
-    {
+          }) {}
+    ~Watchdog() {
         {
             std::lock_guard lock(m_mutex);
             m_finished = true;
@@ -56,41 +52,32 @@ private:
 
 constexpr std::chrono::seconds bound{60};
 
-QByteArray randomBytes(int size, quint32 seed)
-{
+QByteArray randomBytes(int size, quint32 seed) {
     QRandomGenerator random(seed);
     QByteArray bytes(size, '\0');
-    for (char &b : bytes)
-        b = char(random.bounded(256));
+    for (char &b : bytes) b = char(random.bounded(256));
     return bytes;
 }
 
 // Characters that open, continue or end the lexers' constructs, and a UTF-8 letter.
-QByteArray lexerAlphabet()
-{
-    return QByteArray(" \t\"'`/\\*#;%$@.,:-+=!&|(){}[]<>~0123456789xXeEabcAZ_") + "\xD0\x96";
-}
+QByteArray lexerAlphabet() { return QByteArray(" \t\"'`/\\*#;%$@.,:-+=!&|(){}[]<>~0123456789xXeEabcAZ_") + "\xD0\x96"; }
 
 // Lines of every length from 0 to 100 characters, each ended by the break.
-QByteArray linesOfEveryLength(const QByteArray &lineBreak, quint32 seed)
-{
+QByteArray linesOfEveryLength(const QByteArray &lineBreak, quint32 seed) {
     QRandomGenerator random(seed);
     const QByteArray alphabet = lexerAlphabet();
     QByteArray text;
     for (int length = 0; length <= 100; ++length) {
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(random.bounded(int(alphabet.size())));
+        for (int i = 0; i < length; ++i) text += alphabet.at(random.bounded(int(alphabet.size())));
         text += lineBreak;
     }
     return text;
 }
 
 // Every configuration of a lexer worth running: the general one in each comment form.
-QList<std::function<void()>> configurationsOf(OwnLexer *lexer)
-{
+QList<std::function<void()>> configurationsOf(OwnLexer *lexer) {
     auto *general = qobject_cast<GeneralLexer *>(lexer);
-    if (!general)
-        return {[] {}};
+    if (!general) return {[] {}};
     QList<std::function<void()>> result;
     for (int code : {-1, 0, 1, 2, 3, 5})
         result.append([general, code] {
@@ -104,8 +91,7 @@ QList<std::function<void()>> configurationsOf(OwnLexer *lexer)
 
 } // namespace
 
-class TestLexerRobustness : public QObject
-{
+class TestLexerRobustness : public QObject {
     Q_OBJECT
 
 private slots:
@@ -114,8 +100,7 @@ private slots:
     void cobolEightyColumnFileOpensAtOnce();
 };
 
-void TestLexerRobustness::everyOwnLexerStylesHostileText_data()
-{
+void TestLexerRobustness::everyOwnLexerStylesHostileText_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("1 MB of random bytes") << randomBytes(1 << 20, 1);
     QTest::newRow("lines 0-100, CR LF") << linesOfEveryLength("\r\n", 2);
@@ -123,15 +108,13 @@ void TestLexerRobustness::everyOwnLexerStylesHostileText_data()
     QTest::newRow("lines 0-100, CR") << linesOfEveryLength("\r", 4);
 }
 
-void TestLexerRobustness::everyOwnLexerStylesHostileText()
-{
+void TestLexerRobustness::everyOwnLexerStylesHostileText() {
     QFETCH(QByteArray, text);
     HighlighterRegistry registry;
     QStringList styled;
     for (const HighlighterEntry &entry : registry.highlighterList()) {
         auto *lexer = qobject_cast<OwnLexer *>(entry.lexer);
-        if (!lexer)
-            continue;
+        if (!lexer) continue;
         styled.append(entry.name);
         for (const auto &configure : configurationsOf(lexer)) {
             configure();
@@ -148,19 +131,19 @@ void TestLexerRobustness::everyOwnLexerStylesHostileText()
             QCOMPARE(editor.SendScintilla(Sci::SCI_GETENDSTYLED), long(text.size()));
         }
     }
-    QCOMPARE(styled, QStringList({"AWK", "Borland Forms", "COBOL", "General", "INI File", "MS-DOS Batch",
-                                  "Ruby", "Tcl/Tk", "TeX", "UNIX Shell Script", "URI", "Vrml97", "x86 Assembly"}));
+    QCOMPARE(styled, QStringList({"AWK", "Borland Forms", "COBOL", "General", "INI File", "MS-DOS Batch", "Ruby",
+                                  "Tcl/Tk", "TeX", "UNIX Shell Script", "URI", "Vrml97", "x86 Assembly"}));
 }
 
 // Every line of a standard source file fills 80 columns: sequence numbers in 1-6, the
 // indicator in 7, the code in 8-72 and the identification area in 73-80.
-void TestLexerRobustness::cobolEightyColumnFileOpensAtOnce()
-{
+void TestLexerRobustness::cobolEightyColumnFileOpensAtOnce() {
     const QByteArray code = " PROCEDURE DIVISION.    MOVE 'A' TO WS-NAME OF WS-CUSTOMER-AREA-1.";
     QCOMPARE(code.size(), 72 - 6);
     QByteArray text;
     for (int line = 1; line <= 5000; ++line)
-        text += QByteArray::number(line * 10).rightJustified(6, '0') + code + "PROG" + QByteArray::number(line % 10000).rightJustified(4, '0') + "\r\n";
+        text += QByteArray::number(line * 10).rightJustified(6, '0') + code + "PROG"
+                + QByteArray::number(line % 10000).rightJustified(4, '0') + "\r\n";
     HighlighterRegistry registry;
     QsciLexer *cobol = registry.highlighterForExtension(".cbl");
     QCOMPARE(cobol, registry.cobol());
@@ -182,8 +165,7 @@ void TestLexerRobustness::cobolEightyColumnFileOpensAtOnce()
     const long lineLength = 82;
     for (long line : {0L, 2499L, 4999L}) {
         const long start = line * lineLength;
-        for (long column = 0; column < 6; ++column)
-            QCOMPARE(styleAt(start + column), int(CobolLexer::SequenceNumber));
+        for (long column = 0; column < 6; ++column) QCOMPARE(styleAt(start + column), int(CobolLexer::SequenceNumber));
         QCOMPARE(styleAt(start + 7), int(CobolLexer::ReservedWord));
         QCOMPARE(styleAt(start + 71), int(CobolLexer::Symbol));
         for (long column = 72; column < 80; ++column)

@@ -1,11 +1,11 @@
 // The main window over a temporary program folder: start-up, shut-down,
 // settings order, the error guard, the frame and its status panels.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocTabs.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 #include "web/BrowserView.h"
 
 #include <QDir>
@@ -22,18 +22,20 @@ QStringList keysInOrder(const QByteArray &ini) {
     QString section;
     for (const QByteArray &raw : ini.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('[')) section = line;
-        else if (line.contains('=')) keys << section + line.left(line.indexOf('='));
+        if (line.startsWith('['))
+            section = line;
+        else if (line.contains('='))
+            keys << section + line.left(line.indexOf('='));
     }
     return keys;
 }
 
 const QStringList kOrderWithoutDocument = {
-    "[FORM]Top", "[FORM]Left", "[FORM]Width", "[FORM]Height", "[GENERAL]Maxf", "[GENERAL]Integrate",
-    "[GENERAL]Coolbar", "[GENERAL]TagToolbar", "[GENERAL]StatusBar1", "[GENERAL]StatusBar2",
-    "[GENERAL]Mainbar", "[GENERAL]Valid", "[GENERAL]AutoSave", "[GENERAL]Language",
-    "[GENERAL]HTMLSymbols", "[GENERAL]ASInt", "[GENERAL]UseUnicode", "[GENERAL]ACFile", "[PRINT]Colors",
-    "[PRINT]Numbers", "[PRINT]Wrap", "[PRINT]SelectedOnly", "[PRINT]Highlight", "[EDITOR]Ext"};
+    "[FORM]Top",          "[FORM]Left",          "[FORM]Width",         "[FORM]Height",        "[GENERAL]Maxf",
+    "[GENERAL]Integrate", "[GENERAL]Coolbar",    "[GENERAL]TagToolbar", "[GENERAL]StatusBar1", "[GENERAL]StatusBar2",
+    "[GENERAL]Mainbar",   "[GENERAL]Valid",      "[GENERAL]AutoSave",   "[GENERAL]Language",   "[GENERAL]HTMLSymbols",
+    "[GENERAL]ASInt",     "[GENERAL]UseUnicode", "[GENERAL]ACFile",     "[PRINT]Colors",       "[PRINT]Numbers",
+    "[PRINT]Wrap",        "[PRINT]SelectedOnly", "[PRINT]Highlight",    "[EDITOR]Ext"};
 
 } // namespace
 
@@ -60,10 +62,11 @@ private slots:
         // Keys of one section stay together in the file: compare each
         // section's order with the order of the writes.
         QStringList expected = kOrderWithoutDocument;
-        const QStringList editor = {"ReadOnly", "WordWrap", "Color", "LineSpace", "ActiveLineColor",
-                                    "GutterColor", "SelColor", "SelTextColor", "LineNumbers", "WantTabs",
-                                    "WantReturns", "Font", "GutterFont", "RightEdge", "TrimTrailingSpaces",
-                                    "ShowSpecialChars", "TabsToSpaces", "SmartTabs", "ShowScrollHint"};
+        const QStringList editor = {
+            "ReadOnly",         "WordWrap",     "Color",        "LineSpace",     "ActiveLineColor",
+            "GutterColor",      "SelColor",     "SelTextColor", "LineNumbers",   "WantTabs",
+            "WantReturns",      "Font",         "GutterFont",   "RightEdge",     "TrimTrailingSpaces",
+            "ShowSpecialChars", "TabsToSpaces", "SmartTabs",    "ShowScrollHint"};
         for (const QString &k : editor) expected << "[EDITOR]" + k;
         QCOMPARE(keys, expected);
         QVERIFY(MainWindowFixture::readFile(f.path("settings.ini")).contains("Font=Courier New,10,,0,clWindowText,1"));
@@ -103,7 +106,7 @@ private slots:
         QCOMPARE(m.outerGeometry(), QRect(300, 200, 800, 600));
         QVERIFY(m.autosaveTimer()->isActive());
         QCOMPARE(m.autosaveTimer()->interval(), 300000); // below the range: the default
-        QCOMPARE(m.run().Maxf, 65535);                    // above the range: clamped
+        QCOMPARE(m.run().Maxf, 65535);                   // above the range: clamped
         QCOMPARE(m.run().Kind, 255);
         QVERIFY(!m.statusBar2()->isVisible());
         const Editor::Settings e = f.edit()->currentSettings();
@@ -147,7 +150,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, text);
         MainWindowFixture f(arguments, [kind](const QString &dir) {
-            MainWindowFixture::writeFile(dir + "/settings.ini", "[GENERAL]\r\nKind=" + QByteArray::number(kind) + "\r\n");
+            MainWindowFixture::writeFile(dir + "/settings.ini",
+                                         "[GENERAL]\r\nKind=" + QByteArray::number(kind) + "\r\n");
             MainWindowFixture::writeFile(dir + "/templates/My Project.tpl", "my project\n");
             MainWindowFixture::writeFile(dir + "/templates/HTML Strict.tpl", "<html>\n<head>\n</head>\n");
         });
@@ -167,8 +171,8 @@ private slots:
 
     void errorInACommandIsLogged() {
         MainWindowFixture f;
-        f.main().actions().add({.name = "actFails", .caption = "Fails",
-                                .execute = [] { throw std::runtime_error("It broke"); }});
+        f.main().actions().add(
+            {.name = "actFails", .caption = "Fails", .execute = [] { throw std::runtime_error("It broke"); }});
         QVERIFY(!f.run("actFails"));
         const QList<QByteArray> lines = MainWindowFixture::readFile(f.path("errors.log")).split('\n');
         QCOMPARE(lines.size(), 4);
@@ -234,7 +238,8 @@ private slots:
         QCOMPARE(m.statusPanel(4), QString());
         m.resize(900, 500);
         QCoreApplication::processEvents();
-        QCOMPARE(m.statusBar1()->findChild<QWidget *>("StatusBar1Panel2")->maximumWidth(), m.outerGeometry().width() / 6);
+        QCOMPARE(m.statusBar1()->findChild<QWidget *>("StatusBar1Panel2")->maximumWidth(),
+                 m.outerGeometry().width() / 6);
     }
 
     // The tab selection brings its window to the front.

@@ -71,13 +71,18 @@ private slots:
     void fonts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written"); // the font read, in the written form
-        QTest::newRow("default form") << "Courier New,10,,0,clWindowText,1" << "Courier New,10,,0,clWindowText,1";
-        QTest::newRow("semicolons, three fields keep the rest")
-            << "Arial;12;BI" << "Arial,12,BI,2,clRed,204";
-        QTest::newRow("style letters anywhere, any case") << "Arial, 9, sub" << "Arial,9,BUS,2,clRed,204";
-        QTest::newRow("bad size keeps the current one") << "Arial,big" << "Arial,11,I,2,clRed,204";
-        QTest::newRow("bad colour ends the reading") << "Arial,14,B,1,nocolour,0" << "Arial,14,B,1,clRed,204";
-        QTest::newRow("empty field keeps the font") << "" << "Mono,11,I,2,clRed,204";
+        QTest::newRow("default form") << "Courier New,10,,0,clWindowText,1"
+                                      << "Courier New,10,,0,clWindowText,1";
+        QTest::newRow("semicolons, three fields keep the rest") << "Arial;12;BI"
+                                                                << "Arial,12,BI,2,clRed,204";
+        QTest::newRow("style letters anywhere, any case") << "Arial, 9, sub"
+                                                          << "Arial,9,BUS,2,clRed,204";
+        QTest::newRow("bad size keeps the current one") << "Arial,big"
+                                                        << "Arial,11,I,2,clRed,204";
+        QTest::newRow("bad colour ends the reading") << "Arial,14,B,1,nocolour,0"
+                                                     << "Arial,14,B,1,clRed,204";
+        QTest::newRow("empty field keeps the font") << ""
+                                                    << "Mono,11,I,2,clRed,204";
     }
     void fonts() {
         QFETCH(QString, text);
@@ -106,8 +111,9 @@ private slots:
         // without the terminating NUL.
         static constexpr char head[] = "\x00\x01\xff\xfe[GENERAL\r\nno equals here\r\n";
         QByteArray junk(head, sizeof head - 1);
-        junk += QByteArray(100000, 'x') + "\r\n[GENERAL]\r\nMaxf=$GGGG\r\nMaxf=5\r\n[GENERAL]\r\nMaxf=7\r\n"
-                "[EDITOR]\r\nColor=dark blue\r\nFont=\r\n";
+        junk += QByteArray(100000, 'x')
+                + "\r\n[GENERAL]\r\nMaxf=$GGGG\r\nMaxf=5\r\n[GENERAL]\r\nMaxf=7\r\n"
+                  "[EDITOR]\r\nColor=dark blue\r\nFont=\r\n";
         writeIni(junk);
         SettingsStore s(iniPath());
         QCOMPARE(s.readInteger("GENERAL", "Maxf", 10), qint64(10)); // the first entry counts

@@ -1,12 +1,12 @@
 // The shell's commands: editing, fonts, selection modes, bookmarks, view
 // switches, window arrangement, help and About, and where they appear.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/ColorMapping.h"
 #include "app/Editor.h"
 #include "app/MainShell.h"
 #include "app/ProductInfo.h"
 #include "app/TEditFrm.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,7 +104,7 @@ private slots:
     void mainBarAndPopupHoldTheShellCommands() {
         MainWindowFixture f;
         const QStringList bar = entryNames(f.main().mainBar()->actions());
-        const QStringList mine = {"actUndo", "actRedo", "actCopy", "actCut", "actPaste", "actSelAll",
+        const QStringList mine = {"actUndo",   "actRedo",     "actCopy", "actCut",      "actPaste", "actSelAll",
                                   "actDelAll", "actPageFont", "actHelp", "actHomePage", "actAbout"};
         int last = -1;
         for (const QString &name : mine) {
@@ -287,10 +287,14 @@ private slots:
     void viewSwitches_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("bar");
-        QTest::newRow("coolbar") << "actCoolBar" << "CoolBar";
-        QTest::newRow("main toolbar") << "actMainToolBar" << "MainBar";
-        QTest::newRow("statusbar") << "actStatusBar" << "StatusBar1";
-        QTest::newRow("statusbar 2") << "actStatusBar2" << "StatusBar2";
+        QTest::newRow("coolbar") << "actCoolBar"
+                                 << "CoolBar";
+        QTest::newRow("main toolbar") << "actMainToolBar"
+                                      << "MainBar";
+        QTest::newRow("statusbar") << "actStatusBar"
+                                   << "StatusBar1";
+        QTest::newRow("statusbar 2") << "actStatusBar2"
+                                     << "StatusBar2";
     }
     void viewSwitches() {
         QFETCH(QString, command);
@@ -398,7 +402,10 @@ private slots:
         e->replaceWholeText("abc");
         e->setFocus();
         int abouts = 0;
-        f.dialogs().onExec = [&](QDialog &) { ++abouts; return int(QDialog::Accepted); };
+        f.dialogs().onExec = [&](QDialog &) {
+            ++abouts;
+            return int(QDialog::Accepted);
+        };
         QTest::keyClick(e, Qt::Key_F4);
         QCOMPARE(abouts, 1);
         QTest::keyClick(e, Qt::Key_Delete, Qt::ControlModifier);

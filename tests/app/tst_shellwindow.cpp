@@ -1,12 +1,12 @@
 // The main window's shell around the commands: owner-drawn menus, files
 // dropped on the window, edge snapping, minimising to the tray, autosave.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/MainShell.h"
 #include "app/TEditFrm.h"
 #include "app/TrayIcon.h"
 #include "controls/ItemDrawer.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QDropEvent>
 #include <QMenu>

@@ -1,11 +1,11 @@
 // Files the program reads when it starts or opens a window: the autocomplete
 // list (read once for every window, special files refused), a history of the
 // most entries allowed, and a relative name given on the command line.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Tests of the menu drawer: colour arithmetic, measures, hooking and what a drawn menu looks like.
 #include "controls/ItemDrawer.h"
 
-#include <QActionGroup>
 #include "support/TestMain.h"
+#include <QActionGroup>
 
 #include <QApplication>
 #include <QFile>
@@ -17,16 +17,13 @@
 namespace {
 
 // Distinct colours, so a sampled pixel tells which role painted it.
-ItemColors probeColors()
-{
-    return {QColor(0x11, 0x22, 0x33), QColor(0xF0, 0xF0, 0xE0), QColor(0xC0, 0xD0, 0xA0),
-            QColor(0x90, 0xB0, 0xF0), QColor(0x20, 0x40, 0x80), QColor(Qt::black),
-            QColor(0x80, 0x80, 0x80), QColor(0xE0, 0xC0, 0xC0)};
+ItemColors probeColors() {
+    return {QColor(0x11, 0x22, 0x33), QColor(0xF0, 0xF0, 0xE0), QColor(0xC0, 0xD0, 0xA0), QColor(0x90, 0xB0, 0xF0),
+            QColor(0x20, 0x40, 0x80), QColor(Qt::black),        QColor(0x80, 0x80, 0x80), QColor(0xE0, 0xC0, 0xC0)};
 }
 
 // A 16 x 16 icon: a square of `colour` on a transparent border, so its bottom-left pixel is background.
-QIcon squareIcon(const QColor &colour)
-{
+QIcon squareIcon(const QColor &colour) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -34,10 +31,7 @@ QIcon squareIcon(const QColor &colour)
     return QIcon(pixmap);
 }
 
-QColor pixelAt(const QImage &image, const QPoint &point)
-{
-    return image.pixelColor(point);
-}
+QColor pixelAt(const QImage &image, const QPoint &point) { return image.pixelColor(point); }
 
 // Keeps the application palette as it was, whatever a test sets.
 struct PaletteGuard {
@@ -56,8 +50,7 @@ struct MenuFixture {
     QAction *checked = nullptr;
     QAction *radio = nullptr;
 
-    explicit MenuFixture(bool systemColors = false)
-    {
+    explicit MenuFixture(bool systemColors = false) {
         drawer.setUseSystemColors(systemColors);
         drawer.setColors(probeColors());
         open = menu.addAction(squareIcon(Qt::blue), QStringLiteral("&Open"));
@@ -77,14 +70,12 @@ struct MenuFixture {
         drawer.install(&menu);
     }
 
-    [[nodiscard]] bool popUp()
-    {
+    [[nodiscard]] bool popUp() {
         menu.popup(QPoint(0, 0));
         return QTest::qWaitForWindowExposed(&menu);
     }
 
-    QImage shoot(QAction *active)
-    {
+    QImage shoot(QAction *active) {
         menu.setActiveAction(active);
         return menu.grab().toImage();
     }
@@ -122,26 +113,21 @@ private slots:
     void toolBarIconsAreCompiledIn();
 };
 
-void TestItemDrawer::lightenAndDarken_data()
-{
+void TestItemDrawer::lightenAndDarken_data() {
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("percent");
     QTest::addColumn<QColor>("lightened");
     QTest::addColumn<QColor>("darkened");
     QTest::newRow("black by 82") << QColor(0, 0, 0) << 82 << QColor(209, 209, 209) << QColor(0, 0, 0);
-    QTest::newRow("half rounds away from zero") << QColor(255, 255, 255) << 70 << QColor(255, 255, 255)
-                                     << QColor(76, 76, 76);
-    QTest::newRow("channels apart") << QColor(10, 36, 106) << 70 << QColor(182, 189, 210)
-                                    << QColor(3, 11, 32);
-    QTest::newRow("grey by 16") << QColor(212, 208, 200) << 16 << QColor(219, 216, 209)
-                                << QColor(178, 175, 168);
-    QTest::newRow("by 20") << QColor(182, 189, 210) << 20 << QColor(197, 202, 219)
-                                          << QColor(146, 151, 168);
+    QTest::newRow("half rounds away from zero")
+        << QColor(255, 255, 255) << 70 << QColor(255, 255, 255) << QColor(76, 76, 76);
+    QTest::newRow("channels apart") << QColor(10, 36, 106) << 70 << QColor(182, 189, 210) << QColor(3, 11, 32);
+    QTest::newRow("grey by 16") << QColor(212, 208, 200) << 16 << QColor(219, 216, 209) << QColor(178, 175, 168);
+    QTest::newRow("by 20") << QColor(182, 189, 210) << 20 << QColor(197, 202, 219) << QColor(146, 151, 168);
     QTest::newRow("zero percent") << QColor(1, 2, 3) << 0 << QColor(1, 2, 3) << QColor(1, 2, 3);
 }
 
-void TestItemDrawer::lightenAndDarken()
-{
+void TestItemDrawer::lightenAndDarken() {
     QFETCH(QColor, colour);
     QFETCH(int, percent);
     QFETCH(QColor, lightened);
@@ -150,8 +136,7 @@ void TestItemDrawer::lightenAndDarken()
     QCOMPARE(ItemDrawer::darken(colour, percent), darkened);
 }
 
-void TestItemDrawer::defaultColorsAreReadAsBlueGreenRed()
-{
+void TestItemDrawer::defaultColorsAreReadAsBlueGreenRed() {
     const ItemColors colours = ItemColors::defaults();
     QCOMPARE(colours.menuBorder, QColor(0x66, 0x66, 0x66));
     QCOMPARE(colours.menuFill, QColor(0xF9, 0xF8, 0xF7));
@@ -163,8 +148,7 @@ void TestItemDrawer::defaultColorsAreReadAsBlueGreenRed()
     QCOMPARE(colours.checkBoxRect, QColor(0xD4, 0xD4, 0xD8));
 }
 
-void TestItemDrawer::systemColorsDeriveFromPalette()
-{
+void TestItemDrawer::systemColorsDeriveFromPalette() {
     QPalette palette;
     palette.setColor(QPalette::Active, QPalette::Dark, QColor(128, 128, 128));
     palette.setColor(QPalette::Active, QPalette::Window, QColor(240, 240, 240));
@@ -184,26 +168,28 @@ void TestItemDrawer::systemColorsDeriveFromPalette()
     QCOMPARE(colours.checkBoxRect, ItemDrawer::lighten(QColor(212, 208, 200), 24));
 }
 
-void TestItemDrawer::measureText_data()
-{
+void TestItemDrawer::measureText_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("measured");
-    QTest::newRow("access key") << "&File" << "File";
-    QTest::newRow("doubled ampersand") << "Fish && Chips" << "Fish & Chips";
-    QTest::newRow("doubled then key") << "&&&x" << "&x";
-    QTest::newRow("trailing ampersand") << "End&" << "End";
-    QTest::newRow("plain") << "Save As..." << "Save As...";
+    QTest::newRow("access key") << "&File"
+                                << "File";
+    QTest::newRow("doubled ampersand") << "Fish && Chips"
+                                       << "Fish & Chips";
+    QTest::newRow("doubled then key") << "&&&x"
+                                      << "&x";
+    QTest::newRow("trailing ampersand") << "End&"
+                                        << "End";
+    QTest::newRow("plain") << "Save As..."
+                           << "Save As...";
 }
 
-void TestItemDrawer::measureText()
-{
+void TestItemDrawer::measureText() {
     QFETCH(QString, caption);
     QFETCH(QString, measured);
     QCOMPARE(ItemDrawer::measureText(caption), measured);
 }
 
-void TestItemDrawer::imageTreatments()
-{
+void TestItemDrawer::imageTreatments() {
     // An opaque image whose background is magenta: that colour is what becomes transparent.
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -226,8 +212,7 @@ void TestItemDrawer::imageTreatments()
     QCOMPARE(qAlpha(shadow.pixel(2, 0)), 0);
 }
 
-void TestItemDrawer::builtInMarks()
-{
+void TestItemDrawer::builtInMarks() {
     struct Expected {
         ItemDrawer::Mark mark;
         QSize size;
@@ -254,8 +239,7 @@ void TestItemDrawer::builtInMarks()
     QCOMPARE(drawer.markImage(ItemDrawer::Mark::HotRadio).size(), QSize(13, 14));
 }
 
-void TestItemDrawer::itemHeightFollowsFont()
-{
+void TestItemDrawer::itemHeightFollowsFont() {
     ItemDrawer drawer;
     drawer.setUseSystemFont(false);
     QFont small;
@@ -273,8 +257,7 @@ void TestItemDrawer::itemHeightFollowsFont()
     QCOMPARE(drawer.menuFont(), QApplication::font("QMenu"));
 }
 
-void TestItemDrawer::menuMeasures()
-{
+void TestItemDrawer::menuMeasures() {
     MenuFixture fixture;
     QMenu &menu = fixture.menu;
     const int height = fixture.drawer.itemHeight();
@@ -301,8 +284,7 @@ void TestItemDrawer::menuMeasures()
              fixture.drawer.itemSize(QStringLiteral("A"), QString(), false).width());
 }
 
-void TestItemDrawer::drawsGutterFillAndSeparator()
-{
+void TestItemDrawer::drawsGutterFillAndSeparator() {
     MenuFixture fixture;
     QVERIFY(fixture.popUp());
     const QImage shot = fixture.shoot(fixture.save);
@@ -324,8 +306,7 @@ void TestItemDrawer::drawsGutterFillAndSeparator()
     QCOMPARE(pixelAt(shot, QPoint(separator.left() + height + 4, middle - 2)), colours.menuFill);
 }
 
-void TestItemDrawer::drawsSelectedItemWithShadow()
-{
+void TestItemDrawer::drawsSelectedItemWithShadow() {
     MenuFixture fixture;
     QVERIFY(fixture.popUp());
     const ItemColors colours = probeColors();
@@ -347,8 +328,7 @@ void TestItemDrawer::drawsSelectedItemWithShadow()
     QCOMPARE(pixelAt(shot, place + QPoint(15, 15)), colours.selected);
 }
 
-void TestItemDrawer::drawsDisabledImageGreyed()
-{
+void TestItemDrawer::drawsDisabledImageGreyed() {
     MenuFixture fixture;
     QVERIFY(fixture.popUp());
     const ItemColors colours = probeColors();
@@ -363,8 +343,7 @@ void TestItemDrawer::drawsDisabledImageGreyed()
     QCOMPARE(pixelAt(shot, disabled.topLeft() + QPoint(1, 1)), colours.gutter);
 }
 
-void TestItemDrawer::drawsCheckAndRadioSquares()
-{
+void TestItemDrawer::drawsCheckAndRadioSquares() {
     MenuFixture fixture;
     QVERIFY(fixture.popUp());
     const ItemColors colours = probeColors();
@@ -390,8 +369,7 @@ void TestItemDrawer::drawsCheckAndRadioSquares()
     QCOMPARE(pixelAt(shot, QPoint(checked.left() + 2, squareTop + 1)), colours.selected);
 }
 
-void TestItemDrawer::selectedItemInSystemColors()
-{
+void TestItemDrawer::selectedItemInSystemColors() {
     PaletteGuard guard;
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
@@ -406,8 +384,7 @@ void TestItemDrawer::selectedItemInSystemColors()
     QCOMPARE(pixelAt(shot, QPoint(save.right(), save.center().y())), QColor(0, 120, 215));
 }
 
-void TestItemDrawer::drawsMenuBarItems()
-{
+void TestItemDrawer::drawsMenuBarItems() {
     ItemDrawer drawer;
     drawer.setUseSystemColors(false);
     drawer.setColors(probeColors());
@@ -442,8 +419,7 @@ void TestItemDrawer::drawsMenuBarItems()
     file->close();
 }
 
-void TestItemDrawer::installCoversPresentAndFutureSubmenus()
-{
+void TestItemDrawer::installCoversPresentAndFutureSubmenus() {
     ItemDrawer drawer;
     QWidget window;
     auto *bar = new QMenuBar(&window);
@@ -469,8 +445,7 @@ void TestItemDrawer::installCoversPresentAndFutureSubmenus()
     QCOMPARE(attached->style(), &drawer);
 }
 
-void TestItemDrawer::activateHooksNamedMenusAndSkipsMissing()
-{
+void TestItemDrawer::activateHooksNamedMenusAndSkipsMissing() {
     ItemDrawer drawer;
     QWidget window;
     auto *bar = new QMenuBar(&window);
@@ -492,8 +467,7 @@ void TestItemDrawer::activateHooksNamedMenusAndSkipsMissing()
     QVERIFY(unnamed->style() != &drawer);
 }
 
-void TestItemDrawer::destroyedDrawerHandsWidgetsBack()
-{
+void TestItemDrawer::destroyedDrawerHandsWidgetsBack() {
     QMenu menu;
     menu.addAction(QStringLiteral("Item"));
     auto drawer = std::make_unique<ItemDrawer>();
@@ -504,13 +478,13 @@ void TestItemDrawer::destroyedDrawerHandsWidgetsBack()
     menu.grab();
 }
 
-void TestItemDrawer::toolBarIconsAreCompiledIn()
-{
+void TestItemDrawer::toolBarIconsAreCompiledIn() {
     const QStringList names = {
-        "app", "actNew", "actOpen", "actSave", "actSaveAll", "actPrintPreview", "actPrint", "actUndo",
-        "actRedo", "actCopy", "actCut", "actPaste", "actSelAll", "actDelAll", "actSearch", "actSearchNext",
-        "actSearchReplace", "actGoto", "actCase", "actHigh", "actColor", "actSpec", "actCSS", "actPageFont",
-        "actHelp", "actHomePage", "actAbout", "actClose", "actExit"};
+        "app",       "actNew",      "actOpen",   "actSave",       "actSaveAll",       "actPrintPreview",
+        "actPrint",  "actUndo",     "actRedo",   "actCopy",       "actCut",           "actPaste",
+        "actSelAll", "actDelAll",   "actSearch", "actSearchNext", "actSearchReplace", "actGoto",
+        "actCase",   "actHigh",     "actColor",  "actSpec",       "actCSS",           "actPageFont",
+        "actHelp",   "actHomePage", "actAbout",  "actClose",      "actExit"};
     // A resource in a static library is dropped unless it is linked in the way Resources.cmake does.
     QVERIFY2(QFile::exists(QStringLiteral(":/icons/app.svg")), "the icon resources are not linked in");
     for (const QString &name : names) {
@@ -519,8 +493,7 @@ void TestItemDrawer::toolBarIconsAreCompiledIn()
         QVERIFY2(image.size() == QSize(16, 16), qPrintable(name));
         int inked = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                inked += qAlpha(image.pixel(x, y)) > 0;
+            for (int x = 0; x < 16; ++x) inked += qAlpha(image.pixel(x, y)) > 0;
         QVERIFY2(inked > 40, qPrintable(name));
     }
 }

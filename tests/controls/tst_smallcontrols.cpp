@@ -1,7 +1,7 @@
 // The drop-accepting list and text boxes, the folder-browse dialog and the
 // application's tool-tip window.
-#include "support/ScriptedDialogs.h"
 #include "controls/KestrinControls.h"
+#include "support/ScriptedDialogs.h"
 
 #include "support/TestMain.h"
 
@@ -10,9 +10,9 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -127,7 +127,8 @@ private slots:
         QCOMPARE(image.pixelColor(image.width() / 2, 1), QColor(Qt::white));
         bool navy = false;
         for (int y = 0; y < image.height() && !navy; ++y)
-            for (int x = 0; x < image.width() && !navy; ++x) navy = image.pixelColor(x, y).blue() > 0x60 && image.pixelColor(x, y).red() < 0x40;
+            for (int x = 0; x < image.width() && !navy; ++x)
+                navy = image.pixelColor(x, y).blue() > 0x60 && image.pixelColor(x, y).red() < 0x40;
         QVERIFY(navy);
     }
 

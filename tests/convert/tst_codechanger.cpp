@@ -147,8 +147,7 @@ void TestCodeChanger::eightBitMatchesPublishedPages_data() {
     QTest::addColumn<TCodeTable>("to");
     for (TCodeTable from : kPublished)
         for (TCodeTable to : kPublished)
-            if (from != to)
-                QTest::addRow("%s to %s", tableName(from), tableName(to)) << from << to;
+            if (from != to) QTest::addRow("%s to %s", tableName(from), tableName(to)) << from << to;
 }
 
 // Only the Russian letters and № move; every other byte stays, and № becomes
@@ -162,12 +161,15 @@ void TestCodeChanger::eightBitMatchesPublishedPages() {
         const char16_t ch = published(from).charOf(b);
         uchar expected = uchar(b);
         if (isConvertible(ch)) {
-            if (auto target = published(to).byteOf(ch)) expected = *target;
-            else if (ch == 0x2116 && to == ctKoi8R) expected = 'N';
+            if (auto target = published(to).byteOf(ch))
+                expected = *target;
+            else if (ch == 0x2116 && to == ctKoi8R)
+                expected = 'N';
         }
-        QVERIFY2(uchar(result[b]) == expected,
-                 qPrintable(QStringLiteral("byte %1 became %2, expected %3")
-                                .arg(b, 2, 16).arg(uchar(result[b]), 2, 16).arg(expected, 2, 16)));
+        QVERIFY2(uchar(result[b]) == expected, qPrintable(QStringLiteral("byte %1 became %2, expected %3")
+                                                              .arg(b, 2, 16)
+                                                              .arg(uchar(result[b]), 2, 16)
+                                                              .arg(expected, 2, 16)));
     }
 }
 
@@ -244,16 +246,18 @@ void TestCodeChanger::fromUtf16_data() {
     QTest::addColumn<QByteArray>("expected");
     const QString russian = QStringLiteral("Привет, мир!\r\n\tЁё №1");
     QTest::newRow("Windows-1251") << ctWin1251 << utf16(russian) << cp1251(russian);
-    QTest::newRow("DOS-866") << ctOem << utf16(QStringLiteral("Ая№"))
-                             << QByteArray("\x80\xEF\xFC");
+    QTest::newRow("DOS-866") << ctOem << utf16(QStringLiteral("Ая№")) << QByteArray("\x80\xEF\xFC");
     QTest::newRow("Mac") << ctMac << utf16(QStringLiteral("аб")) << QByteArray("\xFF\xF0");
     QTest::newRow("№ into KOI8-R") << ctKoi8R << utf16(QStringLiteral("№ё")) << QByteArray("N\xA3");
     QTest::newRow("№ into Mac") << ctMac << utf16(QStringLiteral("№")) << QByteArray("N");
-    QTest::newRow("missing character") << ctWin1251 << utf16(QStringLiteral("a\u4E2Db"))
-                                       << QByteArray("a?b");
-    QTest::newRow("text without mark keeps its start") << ctWin1251 << utf16(QStringLiteral("AB"), false)
-                                                       << QByteArray("AB");
-    QTest::newRow("odd final byte") << ctWin1251 << QByteArray("\xFF\xFE" "A\0B", 5) << QByteArray("AB");
+    QTest::newRow("missing character") << ctWin1251 << utf16(QStringLiteral("a\u4E2Db")) << QByteArray("a?b");
+    QTest::newRow("text without mark keeps its start")
+        << ctWin1251 << utf16(QStringLiteral("AB"), false) << QByteArray("AB");
+    QTest::newRow("odd final byte") << ctWin1251
+                                    << QByteArray("\xFF\xFE"
+                                                  "A\0B",
+                                                  5)
+                                    << QByteArray("AB");
     QTest::newRow("only the mark") << ctWin1251 << QByteArray("\xFF\xFE") << QByteArray();
 }
 
@@ -326,8 +330,10 @@ void TestCodeChanger::dosRepairTable() {
 
     for (int b = 0; b < 256; ++b) {
         int expected = b;
-        if (groups.contains(b)) expected = groups[b];
-        else if (b >= 0x80) expected = *published(ctWin1251).byteOf(published(ctOem).charOf(b));
+        if (groups.contains(b))
+            expected = groups[b];
+        else if (b >= 0x80)
+            expected = *published(ctWin1251).byteOf(published(ctOem).charOf(b));
         QVERIFY2(uchar(repaired[b]) == expected, qPrintable(QString::number(b, 16)));
     }
 }
@@ -336,8 +342,7 @@ void TestCodeChanger::repairDosBoxDrawing() {
     const QString framed = QStringLiteral("╔══╗\r\n║Да║\r\n╚══╝ Привет, это текст");
     QByteArray dos;
     for (QChar ch : framed) dos += char(published(ctOem).byteOf(ch.unicode()).value());
-    QCOMPARE(RepairCodeTable(dos),
-             cp1251(QStringLiteral("+--+\r\n¦Да¦\r\n+--+ Привет, это текст")));
+    QCOMPARE(RepairCodeTable(dos), cp1251(QStringLiteral("+--+\r\n¦Да¦\r\n+--+ Привет, это текст")));
 }
 
 void TestCodeChanger::windowsTextIsNotRepaired() {

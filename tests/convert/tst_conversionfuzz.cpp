@@ -20,15 +20,13 @@ using TextFunction = std::function<QString(QStringView)>;
 
 QByteArray randomBytes(QRandomGenerator &random, qsizetype maxLength) {
     QByteArray bytes(random.bounded(int(maxLength) + 1), Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(random.bounded(256));
+    for (char &b : bytes) b = char(random.bounded(256));
     return bytes;
 }
 
 QByteArray randomFrom(QRandomGenerator &random, QByteArrayView symbols, qsizetype maxLength) {
     QByteArray bytes(random.bounded(int(maxLength) + 1), Qt::Uninitialized);
-    for (char &b : bytes)
-        b = symbols[random.bounded(int(symbols.size()))];
+    for (char &b : bytes) b = symbols[random.bounded(int(symbols.size()))];
     return bytes;
 }
 
@@ -37,19 +35,17 @@ QString randomUnicode(QRandomGenerator &random, qsizetype maxLength) {
     QString text(random.bounded(int(maxLength) + 1), Qt::Uninitialized);
     for (QChar &ch : text) {
         const int kind = random.bounded(4);
-        ch = kind == 0 ? QChar(char16_t(random.bounded(0x10000)))
-           : kind == 1 ? QChar(char16_t(0x400 + random.bounded(0x60)))
-                       : Cp1251::toUnicode(static_cast<unsigned char>(random.bounded(256)));
+        ch = kind == 0   ? QChar(char16_t(random.bounded(0x10000)))
+             : kind == 1 ? QChar(char16_t(0x400 + random.bounded(0x60)))
+                         : Cp1251::toUnicode(static_cast<unsigned char>(random.bounded(256)));
     }
     return text;
 }
 
-template <typename Error, typename Call>
-void resultOrError(Call call) {
+template <typename Error, typename Call> void resultOrError(Call call) {
     try {
         call();
-    } catch (const Error &) {
-    }
+    } catch (const Error &) {}
 }
 
 QList<std::pair<const char *, TextFunction>> characterWise() {
@@ -142,8 +138,8 @@ void TestConversionFuzz::textFunctionsTakeAnyText() {
     const auto functions = otherTextFunctions();
     const QByteArray htmlSymbols = "<>!-&#;amplt0123456789 \r\n\"";
     for (int round = 0; round < 1000; ++round) {
-        const QString text = round % 2 ? Cp1251::decode(randomBytes(random, 200))
-                                       : Cp1251::decode(randomFrom(random, htmlSymbols, 200));
+        const QString text =
+            round % 2 ? Cp1251::decode(randomBytes(random, 200)) : Cp1251::decode(randomFrom(random, htmlSymbols, 200));
         for (const auto &[name, convert] : functions) {
             const QString out = convert(text);
             QVERIFY2(out.isEmpty() == (text.isEmpty() && qstrcmp(name, "hexToColor") != 0), name);
@@ -165,8 +161,7 @@ void TestConversionFuzz::numberParsersGiveResultOrError() {
             resultOrError<Numbers::NumberError>([&, convert = convert] { convert(text); });
         // Text that passes the digit check converts without an integer error
         // wherever no 32-bit limit applies.
-        if (Numbers::hasOnlyDigits(text, Numbers::Base::Binary))
-            QVERIFY(!Numbers::binaryToHexadecimal(text).isEmpty());
+        if (Numbers::hasOnlyDigits(text, Numbers::Base::Binary)) QVERIFY(!Numbers::binaryToHexadecimal(text).isEmpty());
         if (Numbers::hasOnlyDigits(text, Numbers::Base::Hexadecimal)) {
             QVERIFY(!Numbers::hexadecimalToDecimal(text).isEmpty());
             QVERIFY(!Numbers::hexadecimalToBinary(text).isEmpty());
@@ -225,8 +220,8 @@ void TestConversionFuzz::megabyteInputs() {
             resultOrError<Numbers::NumberError>([&, convert = convert] { convert(text); });
 
     using namespace TransferCoders;
-    for (const QByteArray &bytes : {QByteArray(kSize, '='), QByteArray(kSize, 'M'), QByteArray(kSize, '\n'),
-                                    QByteArray(kSize, 'A')}) {
+    for (const QByteArray &bytes :
+         {QByteArray(kSize, '='), QByteArray(kSize, 'M'), QByteArray(kSize, '\n'), QByteArray(kSize, 'A')}) {
         for (Decoder decode : {base64Decode, uuDecode, xxDecode, quotedPrintableDecode})
             resultOrError<CoderError>([&] { decode(bytes); });
         for (Decoder encode : {base64Encode, uuEncode, xxEncode, quotedPrintableEncode})

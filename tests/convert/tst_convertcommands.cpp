@@ -1,15 +1,15 @@
 // The conversion commands in the main window: menus, enabling rules, the
 // selection and whole-text frames, errors, and characters Windows-1251 lacks.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "convert/Cp1251.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QMenu>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -22,16 +22,17 @@ const QString kChinese = QString::fromUtf8("中");
 QStringList menuEntries(QMenu *menu) {
     QStringList out;
     for (QAction *a : menu->actions()) {
-        if (a->isSeparator()) out << "-";
-        else if (a->menu()) out << ">" + a->menu()->objectName() + "=" + a->text();
-        else out << a->objectName() + "=" + a->text().remove('&');
+        if (a->isSeparator())
+            out << "-";
+        else if (a->menu())
+            out << ">" + a->menu()->objectName() + "=" + a->text();
+        else
+            out << a->objectName() + "=" + a->text().remove('&');
     }
     return out;
 }
 
-QString errorLog(MainWindowFixture &f) {
-    return QString::fromUtf8(MainWindowFixture::readFile(f.path("errors.log")));
-}
+QString errorLog(MainWindowFixture &f) { return QString::fromUtf8(MainWindowFixture::readFile(f.path("errors.log"))); }
 
 // Puts `before`, `selected` and `after` into the editor (LF line breaks, as
 // from a Unix file) and selects `selected`.
@@ -62,34 +63,77 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("case") << "caseMenu"
-            << QStringList{"Uppercase1=Upper Case", "LowerCase1=Lower Case", "RandomCase1=Random Case",
-                           "InvertCase1=Invert Case", "-", "FromFirstUp1=From First Up",
-                           "EveryFrazeFirstUp1=Every Fraze First Up", "EveryWordFirstUp1=Every Word First Up", "-",
-                           "Convert1=Convert", "RussianLatin1=Russian -> Latin", "LatinRussian1=Latin -> Russian"};
+                              << QStringList{"Uppercase1=Upper Case",
+                                             "LowerCase1=Lower Case",
+                                             "RandomCase1=Random Case",
+                                             "InvertCase1=Invert Case",
+                                             "-",
+                                             "FromFirstUp1=From First Up",
+                                             "EveryFrazeFirstUp1=Every Fraze First Up",
+                                             "EveryWordFirstUp1=Every Word First Up",
+                                             "-",
+                                             "Convert1=Convert",
+                                             "RussianLatin1=Russian -> Latin",
+                                             "LatinRussian1=Latin -> Russian"};
         QTest::newRow("format") << "mipFormat"
-            << QStringList{"actOptimize=Optimize", "actChangeStr=Change String", "actNumUSA=Num -> USA",
-                           "actDelSpace1=Delete Non-single Spaces", "actReplaceTire=Replace --", "-",
-                           "actCodToText=Codes To Text", "actTextToCod=Text To Codes", "actTextToHTML=Text To HTML",
-                           "actHTMLToText=HTML To Text", "actDelSpace=Delete Spaces", "actDelEnter=Delete Enters",
-                           "actHexToColor=Hex To Color", "actUpperTags=Tags To Upper Case",
-                           "actLowerTags=Tags To Lower Case", ">Sorting1=Sorting", "-",
-                           ">miWordWrapMode=Word Wrap Mode", "-", "actPageFont=Page Font",
-                           "actGutterfont=Gutter Font", ">miSelection=Selection"};
+                                << QStringList{"actOptimize=Optimize",
+                                               "actChangeStr=Change String",
+                                               "actNumUSA=Num -> USA",
+                                               "actDelSpace1=Delete Non-single Spaces",
+                                               "actReplaceTire=Replace --",
+                                               "-",
+                                               "actCodToText=Codes To Text",
+                                               "actTextToCod=Text To Codes",
+                                               "actTextToHTML=Text To HTML",
+                                               "actHTMLToText=HTML To Text",
+                                               "actDelSpace=Delete Spaces",
+                                               "actDelEnter=Delete Enters",
+                                               "actHexToColor=Hex To Color",
+                                               "actUpperTags=Tags To Upper Case",
+                                               "actLowerTags=Tags To Lower Case",
+                                               ">Sorting1=Sorting",
+                                               "-",
+                                               ">miWordWrapMode=Word Wrap Mode",
+                                               "-",
+                                               "actPageFont=Page Font",
+                                               "actGutterfont=Gutter Font",
+                                               ">miSelection=Selection"};
         QTest::newRow("sorting") << "Sorting1" << QStringList{"actSortA=Ascending", "actSortD=Descending"};
         QTest::newRow("coding") << "mipCoding"
-            << QStringList{"actWinDos=Windows-1251 -> Dos-866", "actWinKoi8R=Windows-1251 -> Koi8-R",
-                           "actWinISO=Windows-1251 -> ISO", "actWinMac=Windows-1251 -> Mac", "-",
-                           "actDosWin=Dos-866 -> Windows-1251", "actKoi8RWin=Koi8-R -> Windows-1251",
-                           "actISOWin=ISO -> Windows-1251", "actMacWin=Mac -> Windows-1251", "-",
-                           "actMIMEEnc=MIME Encode", "actMIMEDec=MIME Decode", "actUUEEnc=UUE Encode",
-                           "actUUEDec=UUE Decode", "actXXEEnc=XXE Encode", "actXXEDec=XXE Decode",
-                           "actQPEnc=Quoted Printable Encode", "actQPDec=Quoted Printable Decode", "-",
-                           "actTranslit=Translit", "actDetranslit=Detranslit", "-",
-                           "actAutoCod=Determine Automatically"};
+                                << QStringList{"actWinDos=Windows-1251 -> Dos-866",
+                                               "actWinKoi8R=Windows-1251 -> Koi8-R",
+                                               "actWinISO=Windows-1251 -> ISO",
+                                               "actWinMac=Windows-1251 -> Mac",
+                                               "-",
+                                               "actDosWin=Dos-866 -> Windows-1251",
+                                               "actKoi8RWin=Koi8-R -> Windows-1251",
+                                               "actISOWin=ISO -> Windows-1251",
+                                               "actMacWin=Mac -> Windows-1251",
+                                               "-",
+                                               "actMIMEEnc=MIME Encode",
+                                               "actMIMEDec=MIME Decode",
+                                               "actUUEEnc=UUE Encode",
+                                               "actUUEDec=UUE Decode",
+                                               "actXXEEnc=XXE Encode",
+                                               "actXXEDec=XXE Decode",
+                                               "actQPEnc=Quoted Printable Encode",
+                                               "actQPDec=Quoted Printable Decode",
+                                               "-",
+                                               "actTranslit=Translit",
+                                               "actDetranslit=Detranslit",
+                                               "-",
+                                               "actAutoCod=Determine Automatically"};
         QTest::newRow("convert") << "mipConvert"
-            << QStringList{">Dec1=Dec", ">Bin1=Bin", ">Hex1=Hex", ">Oct1=Oct", "-", "actArabicToR=Arabic -> Roman",
-                           "actRomanToA=Roman -> Arabic", "-", "actRusLat=Russian -> Latin",
-                           "actLatRus=Latin -> Russian"};
+                                 << QStringList{">Dec1=Dec",
+                                                ">Bin1=Bin",
+                                                ">Hex1=Hex",
+                                                ">Oct1=Oct",
+                                                "-",
+                                                "actArabicToR=Arabic -> Roman",
+                                                "actRomanToA=Roman -> Arabic",
+                                                "-",
+                                                "actRusLat=Russian -> Latin",
+                                                "actLatRus=Latin -> Russian"};
         QTest::newRow("dec") << "Dec1" << QStringList{"Bin2=Bin", "Hex2=Hex", "Oct2=Oct"};
         QTest::newRow("bin") << "Bin1" << QStringList{"Dec2=Dec", "Hex3=Hex"};
         QTest::newRow("hex") << "Hex1" << QStringList{"Dec3=Dec", "Bin3=Bin"};
@@ -130,8 +174,8 @@ private slots:
 
     void enablingRules() {
         ActionList &actions = f().main().actions();
-        const QStringList selectionRule = {"actChangeStr", "actNumUSA", "actSortA", "actWinKoi8R", "actMIMEEnc",
-                                           "actTranslit", "actAutoCod", "actArabicToR", "actLatRus"};
+        const QStringList selectionRule = {"actChangeStr", "actNumUSA",  "actSortA",     "actWinKoi8R", "actMIMEEnc",
+                                           "actTranslit",  "actAutoCod", "actArabicToR", "actLatRus"};
         const QStringList always = {"Uppercase1", "Convert1", "Bin2", "Dec4", "actOptimize"};
         auto enabled = [&](const QString &name) {
             actions.updateAll();
@@ -177,7 +221,8 @@ private slots:
         QTest::newRow("replace tire") << "actReplaceTire" << u("a---b") << u("a--b");
         QTest::newRow("num usa") << "actNumUSA" << u("1234567") << u("1,234,567");
         QTest::newRow("num usa comma") << "actNumUSA" << u("12,345") << u("12,345");
-        QTest::newRow("text to html") << "actTextToHTML" << u("a<b & c>d\ny\n") << u("a&lt;b &amp; c&gt;d<br />\r\ny<br />\r\n");
+        QTest::newRow("text to html") << "actTextToHTML" << u("a<b & c>d\ny\n")
+                                      << u("a&lt;b &amp; c&gt;d<br />\r\ny<br />\r\n");
         QTest::newRow("html to text") << "actHTMLToText" << u("<p>Hi <b>there</b></p>") << u("Hi there");
         QTest::newRow("upper tags") << "actUpperTags" << u("<!-- <b> --><b>bold</b>") << u("<!-- <b> --><B>bold</B>");
         QTest::newRow("lower tags") << "actLowerTags" << u("<A HREF=\"X\">Y</A>") << u("<a href=\"x\">Y</a>");
@@ -210,8 +255,7 @@ private slots:
         QTest::newRow("detranslit") << "actDetranslit" << u("Chuka i yozh, shhh c") << u("Чука и ёж, шхх ц");
         QTest::newRow("win to koi8") << "actWinKoi8R" << u("Привет\nў")
                                      << Cp1251::decode("\xf0\xd2\xc9\xd7\xc5\xd4\r\n") + u("ў");
-        QTest::newRow("koi8 to win") << "actKoi8RWin" << Cp1251::decode("\xf0\xd2\xc9\xd7\xc5\xd4")
-                                     << u("Привет");
+        QTest::newRow("koi8 to win") << "actKoi8RWin" << Cp1251::decode("\xf0\xd2\xc9\xd7\xc5\xd4") << u("Привет");
         QTest::newRow("win to mac") << "actWinMac" << u("аб") << Cp1251::decode("\xff\xf0");
         QTest::newRow("mac to win") << "actMacWin" << Cp1251::decode("\xff\xf0") << u("аб");
         QTest::newRow("win to dos keeps other letters") << "actWinDos" << u("a1 ўє я") << u("a1 ўє п");
@@ -296,9 +340,15 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("roman of no integer") << "actArabicToR" << "abc" << "'abc' is not a valid integer value";
-        QTest::newRow("dec above int range") << "Hex2" << "2147483648" << "'2147483648' is not a valid integer value";
-        QTest::newRow("base64 with break") << "actMIMEDec" << "YWJj\n" << "Uneven size in DecodeToStream.";
+        QTest::newRow("roman of no integer") << "actArabicToR"
+                                             << "abc"
+                                             << "'abc' is not a valid integer value";
+        QTest::newRow("dec above int range") << "Hex2"
+                                             << "2147483648"
+                                             << "'2147483648' is not a valid integer value";
+        QTest::newRow("base64 with break") << "actMIMEDec"
+                                           << "YWJj\n"
+                                           << "Uneven size in DecodeToStream.";
     }
     void failedConversionChangesNothing() {
         QFETCH(QString, command);
@@ -322,11 +372,15 @@ private slots:
     void foreignCharactersSurvive_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("result");
-        QTest::newRow("upper") << "Uppercase1" << "ПРИВЕТ" + kChinese + " МИР 😀";
-        QTest::newRow("translit") << "actTranslit" << "privet" + kChinese + " mir 😀";
-        QTest::newRow("to koi8 and back") << "actWinKoi8R,actKoi8RWin" << "привет" + kChinese + " мир 😀";
-        QTest::newRow("text to codes") << "actTextToCod" << "&#1087;&#1088;&#1080;&#1074;&#1077;&#1090;" + kChinese
-                                                                + "&nbsp;&#1084;&#1080;&#1088;&nbsp;😀";
+        QTest::newRow("upper") << "Uppercase1"
+                               << "ПРИВЕТ" + kChinese + " МИР 😀";
+        QTest::newRow("translit") << "actTranslit"
+                                  << "privet" + kChinese + " mir 😀";
+        QTest::newRow("to koi8 and back") << "actWinKoi8R,actKoi8RWin"
+                                          << "привет" + kChinese + " мир 😀";
+        QTest::newRow("text to codes") << "actTextToCod"
+                                       << "&#1087;&#1088;&#1080;&#1074;&#1077;&#1090;" + kChinese
+                                              + "&nbsp;&#1084;&#1080;&#1088;&nbsp;😀";
     }
     void foreignCharactersSurvive() {
         QFETCH(QString, command);

@@ -27,8 +27,7 @@ public:
         char out[16];
         char *src = in.data(), *dst = out;
         size_t srcLeft = in.size(), dstLeft = sizeof out;
-        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0)
-            return std::nullopt;
+        if (iconv(m_cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0) return std::nullopt;
         return QByteArray(out, dst - out);
     }
 
@@ -36,9 +35,7 @@ private:
     iconv_t m_cd;
 };
 
-QByteArray utf16Le(char16_t ch) {
-    return QByteArray{} + char(ch & 0xFF) + char(ch >> 8);
-}
+QByteArray utf16Le(char16_t ch) { return QByteArray{} + char(ch & 0xFF) + char(ch >> 8); }
 
 } // namespace
 

@@ -1,11 +1,11 @@
 // The open-path encoding decision: the code pages against the system's
 // iconv, the decision on typical files, and its accuracy on short snippets.
-#include "support/CodecFixtures.h"
 #include "convert/CodeChanger.h"
 #include "convert/CodePages.h"
 #include "convert/Cp1251.h"
 #include "convert/EncodingGuess.h"
 #include "convert/FileText.h"
+#include "support/CodecFixtures.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -48,8 +48,8 @@ QStringList snippets(const QString &text, int length) {
 // Each line converted alone would start a process per snippet: one iconv
 // run converts them all, one per line.
 QList<QByteArray> encodeLines(const QStringList &lines, const char *charset) {
-    const QByteArray out = CodecFixtures::iconv(lines.join(u'\n').toUtf8(), u"UTF-8"_s,
-                                                QString::fromLatin1(charset) + u"//TRANSLIT"_s);
+    const QByteArray out =
+        CodecFixtures::iconv(lines.join(u'\n').toUtf8(), u"UTF-8"_s, QString::fromLatin1(charset) + u"//TRANSLIT"_s);
     return out.split('\n');
 }
 
@@ -138,8 +138,8 @@ void TestEncodingGuess::decisions_data() {
     QTest::newRow("XML declares ISO 8859-5")
         << fromUtf8(u"<?xml version=\"1.0\" encoding='ISO-8859-5'?><a>Привет</a>"_s, "ISO-8859-5")
         << u"ISO 8859-5 (declared)"_s;
-    QTest::newRow("declared utf-8 the bytes do not allow") << fromUtf8(meta.arg("utf-8"), "KOI8-R")
-                                                           << u"KOI8-R → Windows-1251"_s;
+    QTest::newRow("declared utf-8 the bytes do not allow")
+        << fromUtf8(meta.arg("utf-8"), "KOI8-R") << u"KOI8-R → Windows-1251"_s;
     QTest::newRow("declared koi8-r yields to valid UTF-8") << meta.arg("koi8-r").toUtf8() << u"UTF-8"_s;
     QTest::newRow("unknown declaration ignored") << fromUtf8(meta.arg("x-unknown"), "CP1251") << u"Windows-1251"_s;
 }
@@ -154,9 +154,11 @@ void TestEncodingGuess::decisions() {
 // and text in Latin script must never be repaired. Prints the figures of the
 // decision and of the old byte counters (which only know KOI8-R and DOS-866).
 void TestEncodingGuess::accuracyOnSnippets() {
-    const std::pair<const char *, const char *> tables[] = {
-        {"Windows-1251", "CP1251"}, {"KOI8-R", "KOI8-R"}, {"DOS-866", "IBM866"},
-        {"ISO 8859-5", "ISO-8859-5"}, {"Mac Cyrillic", "MACCYRILLIC"}};
+    const std::pair<const char *, const char *> tables[] = {{"Windows-1251", "CP1251"},
+                                                            {"KOI8-R", "KOI8-R"},
+                                                            {"DOS-866", "IBM866"},
+                                                            {"ISO 8859-5", "ISO-8859-5"},
+                                                            {"Mac Cyrillic", "MACCYRILLIC"}};
     QString report = u"\nRussian snippets read right (new decision / old counters), and Latin text repaired:\n"_s;
     for (const int length : {10, 20, 80}) {
         Tally all, old;
@@ -180,7 +182,8 @@ void TestEncodingGuess::accuracyOnSnippets() {
                     o.right += decodedByOldCounters(bytes) == expected;
                 }
                 all.right += t.right, all.total += t.total, old.right += o.right, old.total += o.total;
-                rows += u" %1 %2%/%3%"_s.arg(QLatin1String(name)).arg(t.percent(), 0, 'f', 1).arg(o.percent(), 0, 'f', 1);
+                rows +=
+                    u" %1 %2%/%3%"_s.arg(QLatin1String(name)).arg(t.percent(), 0, 'f', 1).arg(o.percent(), 0, 'f', 1);
             }
             rows += u'\n';
         }
@@ -193,9 +196,14 @@ void TestEncodingGuess::accuracyOnSnippets() {
                 latinOld.wrongRepairs += DetectCodeTable(bytes) != 0;
             }
         }
-        report += rows + u"  all Russian: %1% (old %2%) of %3; Latin text repaired: %4 of %5 (old %6)\n"_s
-                            .arg(all.percent(), 0, 'f', 1).arg(old.percent(), 0, 'f', 1).arg(all.total)
-                            .arg(latin.wrongRepairs).arg(latin.total).arg(latinOld.wrongRepairs);
+        report += rows
+                  + u"  all Russian: %1% (old %2%) of %3; Latin text repaired: %4 of %5 (old %6)\n"_s
+                        .arg(all.percent(), 0, 'f', 1)
+                        .arg(old.percent(), 0, 'f', 1)
+                        .arg(all.total)
+                        .arg(latin.wrongRepairs)
+                        .arg(latin.total)
+                        .arg(latinOld.wrongRepairs);
         QCOMPARE(latin.wrongRepairs, 0);
         if (length >= 20) QVERIFY2(all.percent() >= 99.0, qPrintable(report));
     }

@@ -1,9 +1,9 @@
 // Tests of the document file codec: encodings, line-break forms and byte-exact
 // round trips.
-#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "convert/FileText.h"
 #include "convert/Utf8Check.h"
+#include "support/CodecFixtures.h"
 
 #include <QTest>
 
@@ -36,8 +36,7 @@ QByteArray everyByteWindowsFile() {
 }
 
 // Lines of varied length over several decoder pieces: `line(i)` is line i.
-template <typename Line>
-QByteArray manyLines(qsizetype size, Line line) {
+template <typename Line> QByteArray manyLines(qsizetype size, Line line) {
     QByteArray bytes;
     for (int i = 0; bytes.size() < size; ++i) bytes += line(i);
     return bytes;
@@ -45,8 +44,8 @@ QByteArray manyLines(qsizetype size, Line line) {
 
 QByteArray largeWindowsFile() {
     return manyLines(700'000, [](int i) {
-        return cp1251(u"Строка номер %1 текста, ёлка"_s.arg(i)) + QByteArray(i % 7, '\x98')
-               + QByteArray(i % 3, '\0') + (i % 5 ? "\r\n" : "\r");
+        return cp1251(u"Строка номер %1 текста, ёлка"_s.arg(i)) + QByteArray(i % 7, '\x98') + QByteArray(i % 3, '\0')
+               + (i % 5 ? "\r\n" : "\r");
     });
 }
 
@@ -111,38 +110,51 @@ void TestFileText::decode_data() {
     QTest::newRow("single-byte without break") << QByteArray("abc") << false << "abc" << E::Cp1251 << L::CrLf << false;
     QTest::newRow("only a break") << QByteArray("\n") << false << "" << E::Cp1251 << L::Lf << true;
     QTest::newRow("blank last line") << QByteArray("a\r\n\r\n") << false << "a\n" << E::Cp1251 << L::CrLf << true;
-    QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << false << QStringView(u"a\0b", 3).toString() << E::Cp1251 << L::Lf << true;
-    QTest::newRow("Windows-1251") << cp1251(u"Привет, мир\r\n"_s) << false << u"Привет, мир"_s
-                                  << E::Cp1251 << L::CrLf << true;
+    QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << false << QStringView(u"a\0b", 3).toString() << E::Cp1251
+                              << L::Lf << true;
+    QTest::newRow("Windows-1251") << cp1251(u"Привет, мир\r\n"_s) << false << u"Привет, мир"_s << E::Cp1251 << L::CrLf
+                                  << true;
     QTest::newRow("KOI8-R repaired") << kKoi8Privet << false << u"привет мир"_s << E::Cp1251 << L::CrLf << false;
     // Russian UTF-8 would be judged KOI8-R by the byte counts.
     QTest::newRow("UTF-8") << u"Привет, мир\n"_s.toUtf8() << false << u"Привет, мир"_s << E::Utf8 << L::Lf << true;
     QTest::newRow("UTF-8 without break") << u"ж"_s.toUtf8() << false << u"ж"_s << E::Utf8 << L::Lf << false;
-    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "abc\r\n") << false << "abc" << E::Utf8Bom << L::CrLf << true;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "abc\r\n")
+                                << false << "abc" << E::Utf8Bom << L::CrLf << true;
     // The editor keeps malformed bytes; its text reads each as U+FFFD.
-    QTest::newRow("mark before malformed UTF-8") << QByteArray("\xEF\xBB\xBF\xFF") << false << u"\uFFFD"_s
-                                                 << E::Utf8Bom << L::Lf << false;
+    QTest::newRow("mark before malformed UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xFF") << false << u"\uFFFD"_s << E::Utf8Bom << L::Lf << false;
     QTest::newRow("mostly UTF-8") << u"Привет, "_s.toUtf8() + "\xFF" + u"мир\n"_s.toUtf8() << false
                                   << u"Привет, \uFFFDмир"_s << E::Utf8 << L::Lf << true;
-    QTest::newRow("truncated UTF-8 at the end") << u"Привет"_s.toUtf8() + "\xD0" << false << u"Привет\uFFFD"_s
-                                                << E::Utf8 << L::Lf << false;
-    QTest::newRow("malformed UTF-8") << QByteArray("\xE0\xE1\xD0") << false << u"абР"_s << E::Cp1251 << L::CrLf << false;
-    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8) << false << u"A"_s
-                                    << E::Utf16LeBom << L::CrLf << true;
-    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x04\x16\0\n", 6) << false << u"Ж"_s
-                                    << E::Utf16BeBom << L::Lf << true;
-    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xFF\xFE" "A", 3) << false
-                                             << Cp1251::decode("\xFF\xFE" "A") << E::Cp1251 << L::CrLf << false;
+    QTest::newRow("truncated UTF-8 at the end")
+        << u"Привет"_s.toUtf8() + "\xD0" << false << u"Привет\uFFFD"_s << E::Utf8 << L::Lf << false;
+    QTest::newRow("malformed UTF-8") << QByteArray("\xE0\xE1\xD0") << false << u"абР"_s << E::Cp1251 << L::CrLf
+                                     << false;
+    QTest::newRow("UTF-16 LE mark") << QByteArray("\xFF\xFE"
+                                                  "A\0\r\0\n\0",
+                                                  8)
+                                    << false << u"A"_s << E::Utf16LeBom << L::CrLf << true;
+    QTest::newRow("UTF-16 BE mark") << QByteArray("\xFE\xFF\x04\x16\0\n", 6) << false << u"Ж"_s << E::Utf16BeBom
+                                    << L::Lf << true;
+    QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xFF\xFE"
+                                                           "A",
+                                                           3)
+                                             << false
+                                             << Cp1251::decode("\xFF\xFE"
+                                                               "A")
+                                             << E::Cp1251 << L::CrLf << false;
     QTest::newRow("UTF-16") << utf16Le(u"Привет\r\n"_s) << true << u"Привет"_s << E::Utf16Le << L::CrLf << true;
-    QTest::newRow("UTF-16 mark recognised") << QByteArray("\xFF\xFE" "A\0", 4) << true << u"A"_s
-                                            << E::Utf16LeBom << L::CrLf << false;
+    QTest::newRow("UTF-16 mark recognised") << QByteArray("\xFF\xFE"
+                                                          "A\0",
+                                                          4)
+                                            << true << u"A"_s << E::Utf16LeBom << L::CrLf << false;
     // Odd-length bytes are no UTF-16 text: read as they are, no byte dropped.
-    QTest::newRow("UTF-16 setting, odd length") << cp1251(u"Ёлка\n"_s) << true << u"Ёлка"_s << E::Cp1251
-                                                << L::Lf << true;
-    QTest::newRow("UTF-16 of KOI8-R repaired") << utf16Le(Cp1251::decode(kKoi8Privet)) << true << u"привет мир"_s
-                                               << E::Utf16Le << L::CrLf << false;
-    QTest::newRow("UTF-16 beyond Windows-1251 untouched") << utf16Le(u"中文 Привет\n"_s) << true
-                                                          << u"中文 Привет"_s << E::Utf16Le << L::Lf << true;
+    QTest::newRow("UTF-16 setting, odd length")
+        << cp1251(u"Ёлка\n"_s) << true << u"Ёлка"_s << E::Cp1251 << L::Lf << true;
+    QTest::newRow("UTF-16 of KOI8-R repaired")
+        << utf16Le(Cp1251::decode(kKoi8Privet)) << true << u"привет мир"_s << E::Utf16Le << L::CrLf << false;
+    QTest::newRow("UTF-16 beyond Windows-1251 untouched")
+        << utf16Le(u"中文 Привет\n"_s) << true << u"中文 Привет"_s << E::Utf16Le << L::Lf << true;
 }
 
 void TestFileText::decode() {
@@ -186,17 +198,17 @@ void TestFileText::eachLineKeepsItsBreak_data() {
     QByteArray mostlyLf = QByteArray("x\n").repeated(999);
     mostlyLf.insert(2 * 500 + 1, '\r');
     QTest::newRow("999 LF and one CR LF") << mostlyLf << L::Lf << QList<LineBreakAt>{{500, L::CrLf}};
-    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\r\n") << L::CrLf
-                              << QList<LineBreakAt>{{0, L::Cr}, {2, L::Cr}};
-    QTest::newRow("mixed, final break of its own") << QByteArray("a\r\nb\nc\rd\ne\r") << L::Lf
-                                                   << QList<LineBreakAt>{{0, L::CrLf}, {2, L::Cr}, {4, L::Cr}};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\r\r\n") << L::CrLf << QList<LineBreakAt>{{0, L::Cr}, {2, L::Cr}};
+    QTest::newRow("mixed, final break of its own")
+        << QByteArray("a\r\nb\nc\rd\ne\r") << L::Lf << QList<LineBreakAt>{{0, L::CrLf}, {2, L::Cr}, {4, L::Cr}};
     QTest::newRow("tie goes to CR LF") << QByteArray("a\nb\r\n") << L::CrLf << QList<LineBreakAt>{{0, L::Lf}};
 }
 
 void TestFileText::eachLineKeepsItsBreak() {
     QFETCH(QByteArray, bytes);
     for (const bool utf16 : {false, true}) {
-        const QByteArray file = utf16 ? CodecFixtures::iconv(bytes, u"UTF-8"_s, u"UTF-16LE"_s).prepend("\xFF\xFE") : bytes;
+        const QByteArray file =
+            utf16 ? CodecFixtures::iconv(bytes, u"UTF-8"_s, u"UTF-16LE"_s).prepend("\xFF\xFE") : bytes;
         const FileText doc = decodeFile(file, false);
         QTEST(doc.lineBreak, "main");
         QTEST(doc.otherBreaks, "others");
@@ -223,8 +235,9 @@ void TestFileText::editorFormGivesTheBytesBack() {
     const FileText doc = decodeFileToUtf8(bytes, false, sink);
     QByteArray written;
     bool fellBack = true;
-    QVERIFY(encodeUtf8Text(sink.text, doc.encoding, doc.lineBreak, doc.endsWithBreak,
-                           [&](QByteArrayView piece) { return written += piece, true; }, &fellBack, doc.otherBreaks));
+    QVERIFY(encodeUtf8Text(
+        sink.text, doc.encoding, doc.lineBreak, doc.endsWithBreak,
+        [&](QByteArrayView piece) { return written += piece, true; }, &fellBack, doc.otherBreaks));
     QVERIFY(!fellBack);
     QCOMPARE(written, bytes);
 }
@@ -262,8 +275,7 @@ void TestFileText::charactersWithoutWindowsByteFallBackToUtf8() {
     QCOMPARE(reread.text, text);
     QCOMPARE(reread.encoding, TextEncoding::Utf8);
 
-    QCOMPARE(encodeFile({u"Цена 5 €"_s, TextEncoding::Cp1251, LineBreak::Lf, false}, &fellBack),
-             cp1251(u"Цена 5 €"_s));
+    QCOMPARE(encodeFile({u"Цена 5 €"_s, TextEncoding::Cp1251, LineBreak::Lf, false}, &fellBack), cp1251(u"Цена 5 €"_s));
     QVERIFY(!fellBack);
 }
 
@@ -286,9 +298,8 @@ void TestFileText::piecewiseDecodeMatchesDecodeFile_data() {
     QTest::newRow("large KOI8-R") << manyLines(600'000, [](int i) {
         return kKoi8Privet + QByteArray::number(i) + "\r\n";
     }) << false;
-    const QByteArray utf8 = manyLines(600'000, [](int i) {
-        return u"Ёж %1 中文 😀"_s.arg(i).toUtf8() + (i % 4 ? "\r\n" : "\n");
-    });
+    const QByteArray utf8 =
+        manyLines(600'000, [](int i) { return u"Ёж %1 中文 😀"_s.arg(i).toUtf8() + (i % 4 ? "\r\n" : "\n"); });
     QTest::newRow("large UTF-8 mixed breaks") << utf8 << false;
     QTest::newRow("large UTF-8 LF, mark") << "\xEF\xBB\xBF" + QByteArray(utf8).replace('\r', "") << false;
     QTest::newRow("large UTF-16") << utf16Le(QString::fromUtf8(utf8)) << true;
@@ -327,16 +338,18 @@ void TestFileText::piecewiseEncodeMatchesEncodeFile_data() {
         {"large Windows-1251", windows},
         {"large, one character without a byte at the end", windows + u"€中"_s},
     };
-    const QList<std::pair<const char *, TextEncoding>> encodings{
-        {"1251", TextEncoding::Cp1251}, {"UTF-8", TextEncoding::Utf8},
-        {"UTF-8 mark", TextEncoding::Utf8Bom}, {"UTF-16", TextEncoding::Utf16Le}};
+    const QList<std::pair<const char *, TextEncoding>> encodings{{"1251", TextEncoding::Cp1251},
+                                                                 {"UTF-8", TextEncoding::Utf8},
+                                                                 {"UTF-8 mark", TextEncoding::Utf8Bom},
+                                                                 {"UTF-16", TextEncoding::Utf16Le}};
     const QList<std::pair<const char *, LineBreak>> forms{
         {"CR LF", LineBreak::CrLf}, {"LF", LineBreak::Lf}, {"CR", LineBreak::Cr}};
     for (const auto &[textName, text] : texts)
         for (const auto &[encodingName, encoding] : encodings)
             for (const auto &[formName, form] : forms)
                 for (const bool endsWithBreak : {false, true})
-                    QTest::addRow("%s, %s, %s%s", textName, encodingName, formName, endsWithBreak ? ", final break" : "")
+                    QTest::addRow("%s, %s, %s%s", textName, encodingName, formName,
+                                  endsWithBreak ? ", final break" : "")
                         << text << encoding << form << endsWithBreak;
 }
 
@@ -348,8 +361,9 @@ void TestFileText::piecewiseEncodeMatchesEncodeFile() {
     bool wholeFellBack = false, piecesFellBack = !wholeFellBack;
     const QByteArray whole = encodeFile(FileText{text, encoding, lineBreak, endsWithBreak}, &wholeFellBack);
     QByteArray pieces;
-    QVERIFY(encodeUtf8Text(text.toUtf8(), encoding, lineBreak, endsWithBreak,
-                           [&](QByteArrayView piece) { return pieces += piece, true; }, &piecesFellBack));
+    QVERIFY(encodeUtf8Text(
+        text.toUtf8(), encoding, lineBreak, endsWithBreak, [&](QByteArrayView piece) { return pieces += piece, true; },
+        &piecesFellBack));
     QCOMPARE(pieces, whole);
     QCOMPARE(piecesFellBack, wholeFellBack);
 }

@@ -46,8 +46,8 @@ void TestHtmlText::conversions_data() {
     QTest::newRow("to text: unclosed < keeps the rest") << toText << u"a<b>c<d e"_qs << u"ac<d e"_qs;
     QTest::newRow("to text: lone <") << toText << u"<"_qs << u"<"_qs;
 
-    QTest::newRow("upper: attributes too") << upper << u"<a href=\"Index.html\">Link</a>"_qs
-                                           << u"<A HREF=\"INDEX.HTML\">Link</A>"_qs;
+    QTest::newRow("upper: attributes too")
+        << upper << u"<a href=\"Index.html\">Link</a>"_qs << u"<A HREF=\"INDEX.HTML\">Link</A>"_qs;
     QTest::newRow("upper: comment stays") << upper << u"<!-- <b> --><b>bold</b>"_qs << u"<!-- <b> --><B>bold</B>"_qs;
     QTest::newRow("upper: shortest comment") << upper << u"<!--><i>"_qs << u"<!--><I>"_qs;
     QTest::newRow("upper: russian in tag stays") << upper << u"<p title=\"мир\">"_qs << u"<P TITLE=\"мир\">"_qs;
@@ -63,8 +63,8 @@ void TestHtmlText::conversions_data() {
 
     QTest::newRow("from codes: capitals") << fromCodes << u"&#1040;&#1041;"_qs << u"АБ"_qs;
     QTest::newRow("from codes: nbsp is a space") << fromCodes << u"a&nbsp;b"_qs << u"a b"_qs;
-    QTest::newRow("from codes: unknown stay") << fromCodes << u"&#1110;&mdash;&#99999999;&#"_qs
-                                              << u"&#1110;&mdash;&#99999999;&#"_qs;
+    QTest::newRow("from codes: unknown stay")
+        << fromCodes << u"&#1110;&mdash;&#99999999;&#"_qs << u"&#1110;&mdash;&#99999999;&#"_qs;
     QTest::newRow("from codes: case-sensitive") << fromCodes << u"&LT;&Amp;"_qs << u"&LT;&Amp;"_qs;
 
     QTest::newRow("color: red") << color << u"#FF0000"_qs << u"255"_qs;
@@ -93,22 +93,18 @@ static QString codesToTextRowByRow(QString text) {
     rows << std::pair{u"&#1025;"_qs, u"Ё"_qs};
     for (int c = 0x410; c <= 0x42F; ++c) {
         rows << std::pair{u"&#%1;"_qs.arg(c), QString(QChar(c))};
-        if (c == 0x415)
-            std::swap(rows.last(), rows[rows.size() - 2]); // Ё after Е
+        if (c == 0x415) std::swap(rows.last(), rows[rows.size() - 2]); // Ё after Е
     }
-    const char16_t *named[][2] = {{u" ", u"&nbsp;"}, {u"<", u"&lt;"}, {u">", u"&gt;"}, {u"\"", u"&quot;"},
-                                  {u"™", u"&trade;"}, {u"©", u"&copy;"}, {u"®", u"&reg;"}, {u"§", u"&sect;"},
+    const char16_t *named[][2] = {{u" ", u"&nbsp;"},  {u"<", u"&lt;"},     {u">", u"&gt;"},   {u"\"", u"&quot;"},
+                                  {u"™", u"&trade;"}, {u"©", u"&copy;"},   {u"®", u"&reg;"},  {u"§", u"&sect;"},
                                   {u"«", u"&laquo;"}, {u"±", u"&plusmn;"}, {u"№", u"&sup1;"}, {u"»", u"&raquo;"}};
-    for (const auto &row : named)
-        rows << std::pair{QString::fromUtf16(row[1]), QString::fromUtf16(row[0])};
+    for (const auto &row : named) rows << std::pair{QString::fromUtf16(row[1]), QString::fromUtf16(row[0])};
     rows << std::pair{u"&amp;"_qs, u"&"_qs};
     for (int c = 0x430; c <= 0x44F; ++c) {
         rows << std::pair{u"&#%1;"_qs.arg(c), QString(QChar(c))};
-        if (c == 0x435)
-            rows << std::pair{u"&#1105;"_qs, u"ё"_qs};
+        if (c == 0x435) rows << std::pair{u"&#1105;"_qs, u"ё"_qs};
     }
-    for (const auto &[reference, character] : rows)
-        text.replace(reference, character);
+    for (const auto &[reference, character] : rows) text.replace(reference, character);
     return text;
 }
 
@@ -137,14 +133,13 @@ void TestHtmlText::codesMatchReplacingRowByRow() {
 void TestHtmlText::codesRoundTrip() {
     QString all;
     for (int b = 0; b < 256; ++b)
-        if (b != '&')
-            all += QChar(b < 0xC0 ? b : 0x410 + b - 0xC0);
+        if (b != '&') all += QChar(b < 0xC0 ? b : 0x410 + b - 0xC0);
     all += u"Ёё№™😀€"_qs;
     QCOMPARE(HtmlText::codesToText(HtmlText::textToCodes(all)), all);
 
     // Random mixes of reference fragments against the row-by-row reference.
-    const QStringList pieces{u"&"_qs, u"amp;"_qs, u"&amp;"_qs, u"#1072;"_qs, u"&#1040;"_qs, u"lt;"_qs,
-                             u"#1105;"_qs, u";"_qs, u"&nbsp;"_qs, u"x"_qs, u"#10"_qs, u"&#1025;"_qs};
+    const QStringList pieces{u"&"_qs,      u"amp;"_qs, u"&amp;"_qs,  u"#1072;"_qs, u"&#1040;"_qs, u"lt;"_qs,
+                             u"#1105;"_qs, u";"_qs,    u"&nbsp;"_qs, u"x"_qs,      u"#10"_qs,     u"&#1025;"_qs};
     quint32 seed = 12345;
     for (int round = 0; round < 2000; ++round) {
         QString text;

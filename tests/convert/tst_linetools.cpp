@@ -145,10 +145,10 @@ void TestLineTools::optimize() {
 }
 
 void TestLineTools::optimizeListFile() {
-    QCOMPARE(LineTools::parseOptimizeList(u" a \r\nb\nc\rd\r\n"_qs), (QStringList{u" a "_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
+    QCOMPARE(LineTools::parseOptimizeList(u" a \r\nb\nc\rd\r\n"_qs),
+             (QStringList{u" a "_qs, u"b"_qs, u"c"_qs, u"d"_qs}));
     QStringList many;
-    for (int i = 0; i < 300; ++i)
-        many << QString::number(i);
+    for (int i = 0; i < 300; ++i) many << QString::number(i);
     const QStringList entries = LineTools::parseOptimizeList(many.join(u"\r\n"));
     QCOMPARE(entries.size(), LineTools::kMaxOptimizeEntries);
     QCOMPARE(entries.last(), u"255"_qs);

@@ -165,11 +165,13 @@ void TestNumbers::errors_data() {
     QTest::newRow("dec empty") << decBin << QString() << u"'' is not a valid integer value"_qs;
     QTest::newRow("bin 33 digits") << binDec << (u"1"_qs + QString(32, u'0'))
                                    << (u"'1"_qs + QString(32, u'0') + u"' is not a valid integer value"_qs);
-    QTest::newRow("oct above 32 bits") << octDec << u"40000000000"_qs << u"'40000000000' is not a valid integer value"_qs;
+    QTest::newRow("oct above 32 bits") << octDec << u"40000000000"_qs
+                                       << u"'40000000000' is not a valid integer value"_qs;
     QTest::newRow("hex garbage") << hexDec << u"fx"_qs << u"'fx' is not a valid integer value"_qs;
     QTest::newRow("roman of text") << toRoman << u"abc"_qs << u"'abc' is not a valid integer value"_qs;
     QTest::newRow("roman of dash") << toRoman << u"-"_qs << u"'-' is not a valid integer value"_qs;
-    QTest::newRow("roman above 32 bits") << toRoman << u"2147483648"_qs << u"'2147483648' is not a valid integer value"_qs;
+    QTest::newRow("roman above 32 bits") << toRoman << u"2147483648"_qs
+                                         << u"'2147483648' is not a valid integer value"_qs;
     QTest::newRow("roman of russian") << toRoman << u"двенадцать"_qs << u"'двенадцать' is not a valid integer value"_qs;
     QTest::newRow("arabic overflow") << fromRoman << QString(2147484, u'M') << u"Integer overflow"_qs;
 }

@@ -137,16 +137,14 @@ void TestTransferCoders::uuLinesOf45Bytes() {
 
 void TestTransferCoders::quotedPrintableLineLength() {
     QByteArray input;
-    for (int i = 0; i < 2000; ++i)
-        input += char(i % 7 == 0 ? '=' : i % 11 == 0 ? '\xE9' : 'a' + i % 26);
+    for (int i = 0; i < 2000; ++i) input += char(i % 7 == 0 ? '=' : i % 11 == 0 ? '\xE9' : 'a' + i % 26);
     const QByteArray encoded = quotedPrintableEncode(input);
     const QList<QByteArray> lines = encoded.split('\n');
     QVERIFY(lines.size() > 20);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).endsWith('\r') ? lines.at(i).chopped(1) : lines.at(i);
         QVERIFY2(line.size() <= 76, line.constData());
-        if (i + 1 < lines.size())
-            QVERIFY(line.endsWith('='));
+        if (i + 1 < lines.size()) QVERIFY(line.endsWith('='));
     }
     QVERIFY(!encoded.endsWith('\n'));
     QCOMPARE(quotedPrintableDecode(encoded), input);
@@ -167,13 +165,11 @@ void TestTransferCoders::roundTrips() {
     QRandomGenerator random(2024);
     for (int length : {0, 1, 2, 3, 44, 45, 46, 89, 90, 91, 200, 5000}) {
         QByteArray bytes(length, Qt::Uninitialized);
-        for (char &b : bytes)
-            b = char(random.bounded(256));
+        for (char &b : bytes) b = char(random.bounded(256));
         QCOMPARE(decoder(encoder(bytes)), bytes);
     }
     QByteArray all;
-    for (int b = 0; b < 256; ++b)
-        all += char(b);
+    for (int b = 0; b < 256; ++b) all += char(b);
     QCOMPARE(decoder(encoder(all + "\r\n \r\n\t" + all)), all + "\r\n \r\n\t" + all);
 }
 
@@ -202,8 +198,7 @@ void TestTransferCoders::agreesWithSystemTools() {
     QRandomGenerator random(7);
     for (int length : {1, 2, 3, 45, 46, 100, 1000}) {
         QByteArray bytes(length, Qt::Uninitialized);
-        for (char &b : bytes)
-            b = char(random.bounded(256));
+        for (char &b : bytes) b = char(random.bounded(256));
         QCOMPARE(base64Encode(bytes) + '\n', runTool(base64Tool, {u"-w0"_qs}, bytes) + '\n');
 
         // The system tool writes the same lines between its "begin" and "end".

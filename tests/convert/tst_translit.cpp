@@ -33,8 +33,7 @@ void TestTranslit::conversions_data() {
     QTest::newRow("translit: signs and э") << tr << u"объём Эхо ЪЬ"_qs << u"ob'yom Eho ''"_qs;
     QTest::newRow("translit: others pass") << tr << u"ў 12\r\nabc €😀"_qs << u"ў 12\r\nabc €😀"_qs;
     QTest::newRow("translit: whole alphabet")
-        << tr << u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs
-        << u"abvgdeyozhziyklmnoprstufhcchshch'y'eyuya"_qs;
+        << tr << u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"_qs << u"abvgdeyozhziyklmnoprstufhcchshch'y'eyuya"_qs;
 
     QTest::newRow("detranslit: first row wins") << detr << u"Chuka i yozh"_qs << u"Чука и ёж"_qs;
     QTest::newRow("detranslit: pairs before singles") << detr << u"shhh"_qs << u"шхх"_qs;

@@ -13,16 +13,14 @@ Q_DECLARE_METATYPE(Search::TextRange)
 namespace {
 
 constexpr SearchOptions FindFromStart = SearchOption::EntireScope;
-constexpr SearchOptions ReplaceAllNoPrompt = SearchOptions(SearchOption::EntireScope) | SearchOption::Replace
-                                             | SearchOption::ReplaceAll;
+constexpr SearchOptions ReplaceAllNoPrompt =
+    SearchOptions(SearchOption::EntireScope) | SearchOption::Replace | SearchOption::ReplaceAll;
 
 // Answers the prompt from a script and records where it was asked.
-struct ScriptedPrompt
-{
+struct ScriptedPrompt {
     QList<ReplaceAction> answers;
     QList<TextPoint> askedAt;
-    ReplacePrompt prompt()
-    {
+    ReplacePrompt prompt() {
         return [this](const ReplaceRequest &request) {
             askedAt.append(request.position);
             return answers.isEmpty() ? ReplaceAction::Cancel : answers.takeFirst();
@@ -32,8 +30,7 @@ struct ScriptedPrompt
 
 } // namespace
 
-class EditorSearchTest : public QObject
-{
+class EditorSearchTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,8 +48,7 @@ private slots:
     void expandReplacement();
 };
 
-void EditorSearchTest::find_data()
-{
+void EditorSearchTest::find_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<SearchOptions>("options");
@@ -61,8 +57,8 @@ void EditorSearchTest::find_data()
     QTest::addColumn<TextRange>("selected");
 
     const TextPoint home{0, 0};
-    QTest::newRow("case-insensitive Cyrillic") << u"один\r\nПРИВЕТ мир"_qs << u"привет"_qs << FindFromStart
-                                               << home << 1 << TextRange{{1, 0}, {1, 6}};
+    QTest::newRow("case-insensitive Cyrillic")
+        << u"один\r\nПРИВЕТ мир"_qs << u"привет"_qs << FindFromStart << home << 1 << TextRange{{1, 0}, {1, 6}};
     QTest::newRow("match case skips other case")
         << u"Привет привет"_qs << u"привет"_qs << (FindFromStart | SearchOption::MatchCase) << home << 1
         << TextRange{{0, 7}, {0, 13}};
@@ -74,16 +70,16 @@ void EditorSearchTest::find_data()
         << TextRange{{0, 0}, {0, 3}};
     QTest::newRow("from caret") << u"ab ab ab"_qs << u"ab"_qs << SearchOptions() << TextPoint{0, 1} << 1
                                 << TextRange{{0, 3}, {0, 5}};
-    QTest::newRow("entire scope ignores caret") << u"ab ab ab"_qs << u"ab"_qs << FindFromStart << TextPoint{0, 4}
-                                                << 1 << TextRange{{0, 0}, {0, 2}};
+    QTest::newRow("entire scope ignores caret")
+        << u"ab ab ab"_qs << u"ab"_qs << FindFromStart << TextPoint{0, 4} << 1 << TextRange{{0, 0}, {0, 2}};
     QTest::newRow("backwards from caret")
         << u"ab\r\nab ab\r\nab"_qs << u"ab"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{1, 4} << 1
         << TextRange{{1, 0}, {1, 2}};
     QTest::newRow("backwards entire scope starts at the end")
         << u"ab\r\nab ab"_qs << u"ab"_qs << (FindFromStart | SearchOption::Backwards) << home << 1
         << TextRange{{1, 3}, {1, 5}};
-    QTest::newRow("plain text ignores case") << u"x LaZy dog"_qs << u"lazy DOG"_qs << FindFromStart << home << 1
-                                             << TextRange{{0, 2}, {0, 10}};
+    QTest::newRow("plain text ignores case")
+        << u"x LaZy dog"_qs << u"lazy DOG"_qs << FindFromStart << home << 1 << TextRange{{0, 2}, {0, 10}};
     QTest::newRow("overlapping occurrence after the caret")
         << u"banana"_qs << u"ana"_qs << SearchOptions() << TextPoint{0, 2} << 1 << TextRange{{0, 3}, {0, 6}};
     QTest::newRow("backwards: overlapping last occurrence")
@@ -92,14 +88,13 @@ void EditorSearchTest::find_data()
     QTest::newRow("backwards: the last one that ends before the caret")
         << u"banana"_qs << u"ana"_qs << SearchOptions(SearchOption::Backwards) << TextPoint{0, 5} << 1
         << TextRange{{0, 1}, {0, 4}};
-    QTest::newRow("no match across a line break") << u"a\r\nb"_qs << u"a\\s*b"_qs << FindFromStart << home << 0
-                                                  << TextRange{};
-    QTest::newRow("empty search text is found nowhere") << u"abc"_qs << QString() << FindFromStart << home << 0
-                                                        << TextRange{};
+    QTest::newRow("no match across a line break")
+        << u"a\r\nb"_qs << u"a\\s*b"_qs << FindFromStart << home << 0 << TextRange{};
+    QTest::newRow("empty search text is found nowhere")
+        << u"abc"_qs << QString() << FindFromStart << home << 0 << TextRange{};
 }
 
-void EditorSearchTest::find()
-{
+void EditorSearchTest::find() {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(SearchOptions, options);
@@ -121,8 +116,7 @@ void EditorSearchTest::find()
     QCOMPARE(target.text(), text);
 }
 
-void EditorSearchTest::findInSelection()
-{
+void EditorSearchTest::findInSelection() {
     LineListTarget target(u"x1 x2\r\nx3 x4"_qs);
     target.select({{0, 3}, {1, 2}}, {1, 2});
     const SearchOptions options = FindFromStart | SearchOption::SelectedOnly;
@@ -133,8 +127,7 @@ void EditorSearchTest::findInSelection()
     QCOMPARE(searchReplace(target, u"x\\d"_qs, {}, options), 0);
 }
 
-void EditorSearchTest::replaceAll_data()
-{
+void EditorSearchTest::replaceAll_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("replacement");
@@ -142,26 +135,25 @@ void EditorSearchTest::replaceAll_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("groups") << u"ann@home bob@work"_qs << u"(\\w+)@(\\w+)"_qs << u"$2:$1"_qs << ReplaceAllNoPrompt
-                            << 2 << u"home:ann work:bob"_qs;
+    QTest::newRow("groups") << u"ann@home bob@work"_qs << u"(\\w+)@(\\w+)"_qs << u"$2:$1"_qs << ReplaceAllNoPrompt << 2
+                            << u"home:ann work:bob"_qs;
     QTest::newRow("longer replacements shift the rest of the line")
         << u"a a a\r\na"_qs << u"a"_qs << u"bbb"_qs << ReplaceAllNoPrompt << 4 << u"bbb bbb bbb\r\nbbb"_qs;
-    QTest::newRow("shorter replacements") << u"xyz xyz"_qs << u"xyz"_qs << u"-"_qs << ReplaceAllNoPrompt << 2
-                                          << u"- -"_qs;
+    QTest::newRow("shorter replacements")
+        << u"xyz xyz"_qs << u"xyz"_qs << u"-"_qs << ReplaceAllNoPrompt << 2 << u"- -"_qs;
     QTest::newRow("backwards") << u"a1 a2\r\na3"_qs << u"a(\\d)"_qs << u"<$1>"_qs
                                << (ReplaceAllNoPrompt | SearchOption::Backwards) << 3 << u"<1> <2>\r\n<3>"_qs;
     QTest::newRow("backwards over a line without a match")
         << u"a1\r\nx\r\na2 a3"_qs << u"a"_qs << u"bb"_qs << (ReplaceAllNoPrompt | SearchOption::Backwards) << 3
         << u"bb1\r\nx\r\nbb2 bb3"_qs;
-    QTest::newRow("inserted text is not searched again") << u"aa"_qs << u"a"_qs << u"aa"_qs << ReplaceAllNoPrompt
-                                                         << 2 << u"aaaa"_qs;
+    QTest::newRow("inserted text is not searched again")
+        << u"aa"_qs << u"a"_qs << u"aa"_qs << ReplaceAllNoPrompt << 2 << u"aaaa"_qs;
     QTest::newRow("whole word Cyrillic") << u"Кот котёнок кот"_qs << u"кот"_qs << u"пёс"_qs
                                          << (ReplaceAllNoPrompt | SearchOption::WholeWord) << 2
                                          << u"пёс котёнок пёс"_qs;
 }
 
-void EditorSearchTest::replaceAll()
-{
+void EditorSearchTest::replaceAll() {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(QString, replacement);
@@ -174,22 +166,19 @@ void EditorSearchTest::replaceAll()
     QCOMPARE(target.text(), result);
 }
 
-void EditorSearchTest::promptAnswers_data()
-{
+void EditorSearchTest::promptAnswers_data() {
     QTest::addColumn<QList<ReplaceAction>>("answers");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("count");
 
     using A = ReplaceAction;
-    QTest::newRow("no, yes, yes to all") << QList<A>{A::Skip, A::Replace, A::ReplaceAll} << u"a B B\r\nB"_qs << 3
-                                         << 4;
+    QTest::newRow("no, yes, yes to all") << QList<A>{A::Skip, A::Replace, A::ReplaceAll} << u"a B B\r\nB"_qs << 3 << 4;
     QTest::newRow("cancel keeps what was replaced") << QList<A>{A::Replace, A::Cancel} << u"B a a\r\na"_qs << 2 << 2;
     QTest::newRow("yes to all at once") << QList<A>{A::ReplaceAll} << u"B B B\r\nB"_qs << 1 << 4;
 }
 
-void EditorSearchTest::promptAnswers()
-{
+void EditorSearchTest::promptAnswers() {
     QFETCH(QList<ReplaceAction>, answers);
     QFETCH(QString, result);
     QFETCH(int, asked);
@@ -203,14 +192,12 @@ void EditorSearchTest::promptAnswers()
     QCOMPARE(script.askedAt.size(), asked);
     // Each question is about the occurrence at its place in the text as it then is.
     QCOMPARE(script.askedAt.first(), (TextPoint{0, 0}));
-    if (asked > 1)
-        QCOMPARE(script.askedAt.at(1), (TextPoint{0, 2}));
+    if (asked > 1) QCOMPARE(script.askedAt.at(1), (TextPoint{0, 2}));
 }
 
-void EditorSearchTest::replaceWithoutReplaceAllHandlesOneOccurrence()
-{
-    const SearchOptions options = SearchOptions(SearchOption::EntireScope) | SearchOption::Replace
-                                  | SearchOption::Prompt;
+void EditorSearchTest::replaceWithoutReplaceAllHandlesOneOccurrence() {
+    const SearchOptions options =
+        SearchOptions(SearchOption::EntireScope) | SearchOption::Replace | SearchOption::Prompt;
     LineListTarget target(u"a a a"_qs);
     ScriptedPrompt yes{{ReplaceAction::Replace}, {}};
     QCOMPARE(searchReplace(target, u"a"_qs, u"bb"_qs, options, yes.prompt()), 1);
@@ -226,8 +213,7 @@ void EditorSearchTest::replaceWithoutReplaceAllHandlesOneOccurrence()
     QCOMPARE(target.text(), u"bb c c"_qs);
 }
 
-void EditorSearchTest::replaceAllInSelectionFollowsGrowingText()
-{
+void EditorSearchTest::replaceAllInSelectionFollowsGrowingText() {
     LineListTarget target(u"a a\r\na a a"_qs);
     // The selection ends after the second a of the last line.
     target.select({{0, 2}, {1, 3}}, {1, 3});
@@ -236,8 +222,7 @@ void EditorSearchTest::replaceAllInSelectionFollowsGrowingText()
     QCOMPARE(target.text(), u"a xyz\r\nxyz xyz a"_qs);
 }
 
-void EditorSearchTest::invalidPatternThrows()
-{
+void EditorSearchTest::invalidPatternThrows() {
     LineListTarget target(u"abc"_qs);
     try {
         searchReplace(target, u"ab(c"_qs, {}, FindFromStart);
@@ -249,8 +234,7 @@ void EditorSearchTest::invalidPatternThrows()
     QCOMPARE(target.text(), u"abc"_qs);
 }
 
-void EditorSearchTest::expandReplacement_data()
-{
+void EditorSearchTest::expandReplacement_data() {
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("expected");
 
@@ -263,8 +247,7 @@ void EditorSearchTest::expandReplacement_data()
     QTest::newRow("missing group is empty") << u"<$7>"_qs << u"<>"_qs;
 }
 
-void EditorSearchTest::expandReplacement()
-{
+void EditorSearchTest::expandReplacement() {
     QFETCH(QString, replacement);
     QFETCH(QString, expected);
     const auto match = QRegularExpression(u"(?<k>\\w+)=(\\w+)"_qs).match(u"key=value"_qs);

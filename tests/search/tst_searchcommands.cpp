@@ -1,13 +1,13 @@
 // The find, replace and go-to-line commands with their dialogs, the replace
 // confirmation, the histories and the template search through the editor.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "search/SearchCommands.h"
 #include "search/TConfirmReplaceDlg.h"
 #include "search/TFindDlg.h"
 #include "search/TGoToLineDlg.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,9 +36,7 @@ struct DialogPlay {
     QString button = QStringLiteral("OKBtn");
 };
 
-void setText(QDialog &d, const char *name, const QString &text) {
-    d.findChild<QComboBox *>(name)->setEditText(text);
-}
+void setText(QDialog &d, const char *name, const QString &text) { d.findChild<QComboBox *>(name)->setEditText(text); }
 
 void tick(QDialog &d, const char *name, bool on = true) {
     auto *box = d.findChild<QCheckBox *>(name);
@@ -101,12 +99,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QKeySequence>("shortcut");
-        QTest::newRow("find") << "actSearch" << "Find" << "Find" << QKeySequence("Ctrl+F");
-        QTest::newRow("next") << "actSearchNext" << "Find Next" << "Find next" << QKeySequence("F3");
-        QTest::newRow("replace") << "actSearchReplace" << "Replace" << "Replace" << QKeySequence("Ctrl+H");
-        QTest::newRow("goto") << "actGoto" << "Go To Line..." << "Go to line" << QKeySequence("Ctrl+G");
-        QTest::newRow("files") << "actSearchEx" << "Search And Replace In Files" << "Search in files"
-                               << QKeySequence("Ctrl+Alt+F");
+        QTest::newRow("find") << "actSearch"
+                              << "Find"
+                              << "Find" << QKeySequence("Ctrl+F");
+        QTest::newRow("next") << "actSearchNext"
+                              << "Find Next"
+                              << "Find next" << QKeySequence("F3");
+        QTest::newRow("replace") << "actSearchReplace"
+                                 << "Replace"
+                                 << "Replace" << QKeySequence("Ctrl+H");
+        QTest::newRow("goto") << "actGoto"
+                              << "Go To Line..."
+                              << "Go to line" << QKeySequence("Ctrl+G");
+        QTest::newRow("files") << "actSearchEx"
+                               << "Search And Replace In Files"
+                               << "Search in files" << QKeySequence("Ctrl+Alt+F");
     }
     void commandsHaveTheirCaptionsShortcutsAndPlaces() {
         QFETCH(QString, name);
@@ -125,7 +132,8 @@ private slots:
         MainWindowFixture f;
         QStringList items;
         for (QAction *a : f.main().menu("mipSearch")->actions()) items << (a->isSeparator() ? "-" : a->objectName());
-        QCOMPARE(items, QStringList({"actSearch", "actSearchNext", "-", "actSearchEx", "-", "actSearchReplace", "actGoto"}));
+        QCOMPARE(items,
+                 QStringList({"actSearch", "actSearchNext", "-", "actSearchEx", "-", "actSearchReplace", "actGoto"}));
         QStringList buttons;
         for (QAction *a : f.main().mainBar()->actions()) buttons << a->objectName();
         const qsizetype first = buttons.indexOf("actSearch");
@@ -159,9 +167,11 @@ private slots:
         QTest::addColumn<bool>("replaceMode");
         QTest::addColumn<bool>("replaceAll");
         QTest::addColumn<unsigned>("bits");
-        QTest::newRow("plain find from dialog") << false << false << false << false << false << true << false << false << 0x08u;
+        QTest::newRow("plain find from dialog")
+            << false << false << false << false << false << true << false << false << 0x08u;
         QTest::newRow("find from caret") << false << false << true << false << false << true << false << false << 0x00u;
-        QTest::newRow("find next ignores caret box") << false << false << false << false << false << false << false << false << 0x00u;
+        QTest::newRow("find next ignores caret box")
+            << false << false << false << false << false << false << false << false << 0x00u;
         QTest::newRow("all find options") << true << true << false << true << true << true << false << false << 0x1Fu;
         QTest::newRow("replace") << false << false << true << false << false << true << true << false << 0xA0u;
         QTest::newRow("replace all") << true << false << false << false << false << true << true << true << 0xE9u;
@@ -253,11 +263,11 @@ private slots:
         f.edit()->replaceWholeText("Cat category cat");
         f.edit()->setCaret(1, 17);
         User user{.play = {.findText = "cat", .adjust = [](QDialog &d) {
-            tick(d, "CaseSensitive");
-            tick(d, "WholeWord");
-            tick(d, "FromCursor");
-            d.findChild<QRadioButton *>("BackCb")->click();
-        }}};
+                               tick(d, "CaseSensitive");
+                               tick(d, "WholeWord");
+                               tick(d, "FromCursor");
+                               d.findChild<QRadioButton *>("BackCb")->click();
+                           }}};
         bind(f, user);
         QVERIFY(f.run("actSearch"));
         QCOMPARE(f.edit()->selectionStartOffset(), 13);
@@ -270,14 +280,14 @@ private slots:
         f.show();
         f.edit()->replaceWholeText("abc");
         User user{.play = {.findText = "b", .adjust = [](QDialog &d) {
-            tick(d, "CaseSensitive");
-            tick(d, "WholeWord");
-            tick(d, "RegExpr");
-            QVERIFY(!d.findChild<QCheckBox *>("CaseSensitive")->isEnabled());
-            QVERIFY(!d.findChild<QCheckBox *>("SelectedOnly")->isEnabled());
-            QVERIFY(d.findChild<QCheckBox *>("FromCursor")->isEnabled());
-            QVERIFY(d.findChild<QRadioButton *>("BackCb")->isEnabled());
-        }}};
+                               tick(d, "CaseSensitive");
+                               tick(d, "WholeWord");
+                               tick(d, "RegExpr");
+                               QVERIFY(!d.findChild<QCheckBox *>("CaseSensitive")->isEnabled());
+                               QVERIFY(!d.findChild<QCheckBox *>("SelectedOnly")->isEnabled());
+                               QVERIFY(d.findChild<QCheckBox *>("FromCursor")->isEnabled());
+                               QVERIFY(d.findChild<QRadioButton *>("BackCb")->isEnabled());
+                           }}};
         bind(f, user);
         QVERIFY(f.run("actSearch"));
         const SearchRecord &stored = SearchCommands::of(f.main()).FindOptions;
@@ -286,11 +296,14 @@ private slots:
         QCOMPARE(f.edit()->selectedTextCrLf(), QString("b"));
 
         // Opening again shows them clear and disabled; unticking enables them, still clear.
-        user.play = {.findText = "b", .adjust = [](QDialog &d) {
-            tick(d, "RegExpr", false);
-            QVERIFY(d.findChild<QCheckBox *>("CaseSensitive")->isEnabled());
-            QVERIFY(!d.findChild<QCheckBox *>("WholeWord")->isChecked());
-        }, .button = "CancelBtn"};
+        user.play = {.findText = "b",
+                     .adjust =
+                         [](QDialog &d) {
+                             tick(d, "RegExpr", false);
+                             QVERIFY(d.findChild<QCheckBox *>("CaseSensitive")->isEnabled());
+                             QVERIFY(!d.findChild<QCheckBox *>("WholeWord")->isChecked());
+                         },
+                     .button = "CancelBtn"};
         QVERIFY(f.run("actSearch"));
         QVERIFY(!user.seenCaseEnabled);
         QVERIFY(!user.seenCaseChecked);
@@ -305,9 +318,9 @@ private slots:
         f.edit()->replaceWholeText("x");
         QStringList shownEntries;
         User user{.play = {.findText = "NEW", .adjust = [&shownEntries](QDialog &d) {
-            auto *box = d.findChild<QComboBox *>("FindText");
-            for (int i = 0; i < box->count(); ++i) shownEntries << box->itemText(i);
-        }}};
+                               auto *box = d.findChild<QComboBox *>("FindText");
+                               for (int i = 0; i < box->count(); ++i) shownEntries << box->itemText(i);
+                           }}};
         bind(f, user);
         QVERIFY(f.run("actSearch"));
         QCOMPARE(shownEntries, old.mid(0, 10));
@@ -328,7 +341,7 @@ private slots:
         User user{.play = {.findText = "one", .replaceText = "1", .button = "ReplaceAllBtn"},
                   .answers = {"btnReplaceAll", "btnReplaceAll"}};
         bind(f, user);
-        QVERIFY(!f.run("actSearchReplace")); // the history cannot be written
+        QVERIFY(!f.run("actSearchReplace"));               // the history cannot be written
         QCOMPARE(f.edit()->wholeText(), QString("1 two")); // the replacement happened first
         QVERIFY(QFile::exists(f.path("errors.log")));
 
@@ -346,9 +359,12 @@ private slots:
         QTest::addColumn<int>("questions");
         QTest::newRow("yes replaces one") << "OKBtn" << QStringList{"btnReplace"} << "X a a" << 1;
         QTest::newRow("no skips it") << "OKBtn" << QStringList{"btnSkip"} << "a a a" << 1;
-        QTest::newRow("replace all, yes no yes") << "ReplaceAllBtn" << QStringList{"btnReplace", "btnSkip", "btnReplace"} << "X a X" << 3;
-        QTest::newRow("yes to all replaces the rest") << "ReplaceAllBtn" << QStringList{"btnSkip", "btnReplaceAll"} << "a X X" << 2;
-        QTest::newRow("cancel keeps what was done") << "ReplaceAllBtn" << QStringList{"btnReplace", "btnCancel"} << "X a a" << 2;
+        QTest::newRow("replace all, yes no yes")
+            << "ReplaceAllBtn" << QStringList{"btnReplace", "btnSkip", "btnReplace"} << "X a X" << 3;
+        QTest::newRow("yes to all replaces the rest")
+            << "ReplaceAllBtn" << QStringList{"btnSkip", "btnReplaceAll"} << "a X X" << 2;
+        QTest::newRow("cancel keeps what was done")
+            << "ReplaceAllBtn" << QStringList{"btnReplace", "btnCancel"} << "X a a" << 2;
     }
     void confirmationAnswers() {
         QFETCH(QString, button);
@@ -378,7 +394,8 @@ private slots:
         MainWindowFixture f({}, prepareCfg);
         f.show();
         f.edit()->replaceWholeText("a a\na a");
-        User user{.play = {.findText = "a", .replaceText = "bb", .button = "ReplaceAllBtn"}, .answers = {"btnReplaceAll"}};
+        User user{.play = {.findText = "a", .replaceText = "bb", .button = "ReplaceAllBtn"},
+                  .answers = {"btnReplaceAll"}};
         bind(f, user);
         QVERIFY(f.run("actSearchReplace"));
         QCOMPARE(f.edit()->wholeText(), QString("bb bb\r\nbb bb"));
@@ -488,7 +505,9 @@ private slots:
         MainWindowFixture f({}, prepareCfg);
         f.show();
         f.edit()->replaceWholeText("a a a");
-        User user{.play = {.findText = "a", .replaceText = "bb", .adjust = [](QDialog &d) { tick(d, "RegExpr"); },
+        User user{.play = {.findText = "a",
+                           .replaceText = "bb",
+                           .adjust = [](QDialog &d) { tick(d, "RegExpr"); },
                            .button = "ReplaceAllBtn"}};
         bind(f, user);
         QVERIFY(f.run("actSearchReplace"));

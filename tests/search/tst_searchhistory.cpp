@@ -9,8 +9,7 @@
 
 using namespace Search;
 
-class SearchHistoryTest : public QObject
-{
+class SearchHistoryTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,33 +23,28 @@ private:
     QTemporaryDir m_dir;
 };
 
-void SearchHistoryTest::missingFileIsEmpty()
-{
+void SearchHistoryTest::missingFileIsEmpty() {
     SearchHistory history(m_dir.filePath(u"none.hst"_qs));
     history.load();
     QVERIFY(history.entries().isEmpty());
 }
 
-void SearchHistoryTest::loadKeepsFirstTen()
-{
+void SearchHistoryTest::loadKeepsFirstTen() {
     const QString path = m_dir.filePath(u"long.hst"_qs);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    for (int i = 1; i <= 12; ++i)
-        file.write(QByteArray::number(i) + (i % 2 ? "\r\n" : "\n"));
+    for (int i = 1; i <= 12; ++i) file.write(QByteArray::number(i) + (i % 2 ? "\r\n" : "\n"));
     file.close();
 
     SearchHistory history(path);
     history.load();
-    QCOMPARE(history.entries(), (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs,
-                                             u"8"_qs, u"9"_qs, u"10"_qs}));
+    QCOMPARE(history.entries(),
+             (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs, u"10"_qs}));
 }
 
-void SearchHistoryTest::addRule()
-{
+void SearchHistoryTest::addRule() {
     SearchHistory history(m_dir.filePath(u"add.hst"_qs));
-    for (int i = 1; i <= 10; ++i)
-        history.add(QString::number(i));
+    for (int i = 1; i <= 10; ++i) history.add(QString::number(i));
     history.add(QString());
     QCOMPARE(history.entries().size(), 10);
     QCOMPARE(history.entries().first(), u"10"_qs);
@@ -67,8 +61,7 @@ void SearchHistoryTest::addRule()
     QCOMPARE(history.entries().at(2), u"9"_qs);
 }
 
-void SearchHistoryTest::saveWritesSingleByteLines()
-{
+void SearchHistoryTest::saveWritesSingleByteLines() {
     const QString path = m_dir.filePath(u"saved.hst"_qs);
     SearchHistory history(path);
     history.add(u"второй"_qs);
@@ -84,8 +77,7 @@ void SearchHistoryTest::saveWritesSingleByteLines()
     QCOMPARE(reread.entries(), history.entries());
 }
 
-void SearchHistoryTest::saveIntoMissingFolderThrows()
-{
+void SearchHistoryTest::saveIntoMissingFolderThrows() {
     const QString path = m_dir.filePath(u"cfg/search.hst"_qs);
     SearchHistory history(path);
     history.add(u"x"_qs);

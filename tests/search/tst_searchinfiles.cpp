@@ -1,9 +1,9 @@
 // Tests of collecting files by mask and of the text search and replacement
 // in files.
-#include "support/CodecFixtures.h"
 #include "convert/Cp1251.h"
 #include "search/SearchErrors.h"
 #include "search/SearchInFiles.h"
+#include "support/CodecFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,24 +17,20 @@ using namespace Search;
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
+QByteArray readBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-ino_t inodeOf(const QString &path)
-{
+ino_t inodeOf(const QString &path) {
     struct stat info {};
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 // A temporary folder tree written from (relative path, bytes) pairs.
-class Tree
-{
+class Tree {
 public:
-    QString add(const QString &relative, const QByteArray &bytes)
-    {
+    QString add(const QString &relative, const QByteArray &bytes) {
         const QString path = m_dir.filePath(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -42,24 +38,23 @@ public:
             qFatal("cannot write the fixture file");
         return path;
     }
-    QString path(const QString &relative = {}) const { return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative); }
+    QString path(const QString &relative = {}) const {
+        return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
+    }
 
 private:
     QTemporaryDir m_dir;
 };
 
-QStringList relativeTo(const QString &root, const QStringList &paths)
-{
+QStringList relativeTo(const QString &root, const QStringList &paths) {
     QStringList result;
-    for (const QString &path : paths)
-        result.append(QDir(root).relativeFilePath(path));
+    for (const QString &path : paths) result.append(QDir(root).relativeFilePath(path));
     return result;
 }
 
 } // namespace
 
-class SearchInFilesTest : public QObject
-{
+class SearchInFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -83,8 +78,7 @@ private slots:
     void progressCancels();
 };
 
-void SearchInFilesTest::maskMatches_data()
-{
+void SearchInFilesTest::maskMatches_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
@@ -98,16 +92,14 @@ void SearchInFilesTest::maskMatches_data()
     QTest::newRow("empty mask") << QString() << u"a.txt"_qs << false;
 }
 
-void SearchInFilesTest::maskMatches()
-{
+void SearchInFilesTest::maskMatches() {
     QFETCH(QString, mask);
     QFETCH(QString, name);
     QFETCH(bool, matches);
     QCOMPARE(Search::maskMatches(mask, name), matches);
 }
 
-void SearchInFilesTest::collectsFilesBeforeSubfolders()
-{
+void SearchInFilesTest::collectsFilesBeforeSubfolders() {
     Tree tree;
     tree.add(u"sub/deep/c.htm"_qs, "c");
     tree.add(u"sub/b.htm"_qs, "b");
@@ -129,8 +121,7 @@ void SearchInFilesTest::collectsFilesBeforeSubfolders()
     QVERIFY(collectFiles(tree.path(), u"*.none"_qs).files.isEmpty());
 }
 
-void SearchInFilesTest::collectLeavesOutLinksToFoldersAndPipes()
-{
+void SearchInFilesTest::collectLeavesOutLinksToFoldersAndPipes() {
     Tree tree;
     tree.add(u"real/a.txt"_qs, "a");
     const QString target = tree.add(u"target.txt"_qs, "t");
@@ -143,8 +134,7 @@ void SearchInFilesTest::collectLeavesOutLinksToFoldersAndPipes()
     QCOMPARE(names, (QStringList{u"real/a.txt"_qs, u"real/link.txt"_qs}));
 }
 
-void SearchInFilesTest::collectReportsUnlistableNames()
-{
+void SearchInFilesTest::collectReportsUnlistableNames() {
     Tree tree;
     tree.add(u"good.txt"_qs, "g");
     const QByteArray badName = QFile::encodeName(tree.path()) + "/bad\xff.txt";
@@ -159,8 +149,7 @@ void SearchInFilesTest::collectReportsUnlistableNames()
     QCOMPARE(unlink(badName.constData()), 0);
 }
 
-void SearchInFilesTest::collectUnreadableFolderThrows()
-{
+void SearchInFilesTest::collectUnreadableFolderThrows() {
     Tree tree;
     const QString missing = tree.path(u"missing"_qs);
     try {
@@ -172,68 +161,71 @@ void SearchInFilesTest::collectUnreadableFolderThrows()
     }
 }
 
-void SearchInFilesTest::matcher_data()
-{
+void SearchInFilesTest::matcher_data() {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<int>("count");
     QTest::addColumn<QByteArray>("result");
 
-    QTest::newRow("plain") << u"cat"_qs << QByteArray("a cat, a cat") << u"dog"_qs << 2
-                           << QByteArray("a dog, a dog");
-    QTest::newRow("left to right, no overlap") << u"aa"_qs << QByteArray("aaaaa") << u"a"_qs << 2
-                                               << QByteArray("aaa");
+    QTest::newRow("plain") << u"cat"_qs << QByteArray("a cat, a cat") << u"dog"_qs << 2 << QByteArray("a dog, a dog");
+    QTest::newRow("left to right, no overlap") << u"aa"_qs << QByteArray("aaaaa") << u"a"_qs << 2 << QByteArray("aaa");
     QTest::newRow("many near misses") << u"Xa"_qs << QByteArray("Xb").repeated(100) + "Xa" << u"-"_qs << 1
                                       << QByteArray("Xb").repeated(100) + "-";
     QTest::newRow("at both ends") << u"ab"_qs << QByteArray("ab ab") << u"c"_qs << 2 << QByteArray("c c");
-    QTest::newRow("two lines meet LF breaks") << u"one\r\ntwo"_qs << QByteArray("one\ntwo\none\nxtwo") << u"1-2"_qs
-                                              << 1 << QByteArray("1-2\none\nxtwo");
-    QTest::newRow("two lines meet CR breaks") << u"one\r\ntwo"_qs << QByteArray("one\rtwo") << u"x"_qs << 1
-                                              << QByteArray("x");
+    QTest::newRow("two lines meet LF breaks")
+        << u"one\r\ntwo"_qs << QByteArray("one\ntwo\none\nxtwo") << u"1-2"_qs << 1 << QByteArray("1-2\none\nxtwo");
+    QTest::newRow("two lines meet CR breaks")
+        << u"one\r\ntwo"_qs << QByteArray("one\rtwo") << u"x"_qs << 1 << QByteArray("x");
     QTest::newRow("lines not adjacent") << u"one\r\ntwo"_qs << QByteArray("one\r\n\r\ntwo") << u"x"_qs << 0
                                         << QByteArray();
     QTest::newRow("leading break") << u"\r\nb"_qs << QByteArray("a\r\nb\nb") << u"-"_qs << 2 << QByteArray("a--");
     QTest::newRow("breaks only") << u"\r\n\r\n"_qs << QByteArray("a\r\n\r\nb\n\nc\r\nd") << u" "_qs << 2
                                  << QByteArray("a b c\r\nd");
-    QTest::newRow("bytes after NUL kept") << u"x"_qs << QByteArray("\0x\0x", 4) << u"y"_qs << 2
-                                          << QByteArray("\0y\0y", 4);
+    QTest::newRow("bytes after NUL kept")
+        << u"x"_qs << QByteArray("\0x\0x", 4) << u"y"_qs << 2 << QByteArray("\0y\0y", 4);
     QTest::newRow("Windows-1251 text") << u"кот"_qs << Cp1251::encode(u"Кот и кот"_qs) << u"пёс"_qs << 1
                                        << Cp1251::encode(u"Кот и пёс"_qs);
-    QTest::newRow("UTF-8 text") << u"кот"_qs << u"Кот и кот"_qs.toUtf8() << u"пёс"_qs << 1
-                                << u"Кот и пёс"_qs.toUtf8();
-    QTest::newRow("UTF-8 needle not in Windows-1251 bytes") << u"кот"_qs << u"кот"_qs.toUtf8().prepend("x")
-                                                            << u"x"_qs << 1 << QByteArray("xx");
-    QTest::newRow("UTF-8 but for a stray byte") << u"кот"_qs << u"Кот и кот"_qs.toUtf8() + "\xff" << u"пёс"_qs << 1
-                                                << u"Кот и пёс"_qs.toUtf8() + "\xff";
-    QTest::newRow("text with no Windows-1251 form") << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0
-                                                    << QByteArray();
+    QTest::newRow("UTF-8 text") << u"кот"_qs << u"Кот и кот"_qs.toUtf8() << u"пёс"_qs << 1 << u"Кот и пёс"_qs.toUtf8();
+    QTest::newRow("UTF-8 needle not in Windows-1251 bytes")
+        << u"кот"_qs << u"кот"_qs.toUtf8().prepend("x") << u"x"_qs << 1 << QByteArray("xx");
+    QTest::newRow("UTF-8 but for a stray byte")
+        << u"кот"_qs << u"Кот и кот"_qs.toUtf8() + "\xff" << u"пёс"_qs << 1 << u"Кот и пёс"_qs.toUtf8() + "\xff";
+    QTest::newRow("text with no Windows-1251 form")
+        << u"кот☃"_qs << Cp1251::encode(u"кот?"_qs) << u"x"_qs << 0 << QByteArray();
     // A page that declares its code page is matched and written in it, the
     // replacement of an ASCII search text too.
     const auto page = [](const char *charset, const char *body, const char *as) {
-        return CodecFixtures::fromUtf8(QString::fromUtf8("<meta charset=\"%1\"><p>%2</p>\n").arg(charset, QString::fromUtf8(body)), as);
+        return CodecFixtures::fromUtf8(
+            QString::fromUtf8("<meta charset=\"%1\"><p>%2</p>\n").arg(charset, QString::fromUtf8(body)), as);
     };
     QTest::newRow("declared ISO 8859-5, ASCII search") << u"cat"_qs << page("iso-8859-5", "cat", "ISO-8859-5")
                                                        << u"кот"_qs << 1 << page("iso-8859-5", "кот", "ISO-8859-5");
-    QTest::newRow("declared Mac Cyrillic, letter it lacks") << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC")
-                                                           << u"☃"_qs << -1 << QByteArray();
+    QTest::newRow("declared Mac Cyrillic, letter it lacks")
+        << u"кот"_qs << page("x-mac-cyrillic", "кот", "MACCYRILLIC") << u"☃"_qs << -1 << QByteArray();
     // UTF-16 behind a mark: "A" is also the low byte of "с" (U+0441).
     const auto wide = [](const char *text, const char *as, const char *mark) {
         return QByteArray(mark) + CodecFixtures::fromUtf8(QString::fromUtf8(text), as);
     };
     QTest::newRow("UTF-16 LE") << u"A"_qs << wide("сказал: A\r\n", "UTF-16LE", "\xFF\xFE") << u"Бб"_qs << 1
                                << wide("сказал: Бб\r\n", "UTF-16LE", "\xFF\xFE");
-    QTest::newRow("UTF-16 BE, two lines") << u"a\r\nб"_qs << wide("a\nбa\nв", "UTF-16BE", "\xFE\xFF") << u"ж"_qs
-                                          << 1 << wide("жa\nв", "UTF-16BE", "\xFE\xFF");
-    QTest::newRow("UTF-16 LE, unpaired surrogate kept") << u"b"_qs << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)
+    QTest::newRow("UTF-16 BE, two lines") << u"a\r\nб"_qs << wide("a\nбa\nв", "UTF-16BE", "\xFE\xFF") << u"ж"_qs << 1
+                                          << wide("жa\nв", "UTF-16BE", "\xFE\xFF");
+    QTest::newRow("UTF-16 LE, unpaired surrogate kept") << u"b"_qs
+                                                        << QByteArray("\xFF\xFE"
+                                                                      "a\0\x00\xD8"
+                                                                      "b\0",
+                                                                      8)
                                                         << u"cd"_qs << 1
-                                                        << QByteArray("\xFF\xFE" "a\0\x00\xD8" "c\0d\0", 10);
-    QTest::newRow("declared KOI8-R but UTF-8") << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1
-                                               << page("koi8-r", "ЁЖ", "UTF-8");
+                                                        << QByteArray("\xFF\xFE"
+                                                                      "a\0\x00\xD8"
+                                                                      "c\0d\0",
+                                                                      10);
+    QTest::newRow("declared KOI8-R but UTF-8")
+        << u"ёж"_qs << page("koi8-r", "ёж", "UTF-8") << u"ЁЖ"_qs << 1 << page("koi8-r", "ЁЖ", "UTF-8");
 }
 
-void SearchInFilesTest::matcher()
-{
+void SearchInFilesTest::matcher() {
     QFETCH(QString, search);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, replacement);
@@ -251,8 +243,7 @@ void SearchInFilesTest::matcher()
     QCOMPARE(replaced, count);
 }
 
-void SearchInFilesTest::searchTextFindsFilesInEachEncoding()
-{
+void SearchInFilesTest::searchTextFindsFilesInEachEncoding() {
     Tree tree;
     const QString cp1251 = tree.add(u"a.txt"_qs, Cp1251::encode(u"Привет\r\nмир"_qs));
     const QString utf8 = tree.add(u"b.txt"_qs, u"Привет\nмир"_qs.toUtf8());
@@ -266,8 +257,7 @@ void SearchInFilesTest::searchTextFindsFilesInEachEncoding()
     QVERIFY(searchTextInFiles(files, u"привет"_qs).foundFiles.isEmpty());
 }
 
-void SearchInFilesTest::eachFileInItsOwnEncoding_data()
-{
+void SearchInFilesTest::eachFileInItsOwnEncoding_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<int>("count");
@@ -275,34 +265,42 @@ void SearchInFilesTest::eachFileInItsOwnEncoding_data()
     // "Привет" replaced by "Здравствуй"; the bytes made with iconv (and sed
     // for the replacement) from the UTF-8 text.
     QTest::newRow("declared UTF-8, a stray byte kept")
-        << QByteArray::fromHex("3c6d65746120636861727365743d227574662d38223e3c703ed09fd180d0b8d0b2d0b5d1822c20d0bcd0b8d18"
-                               "02e20d09fd180d0b8d0b2d0b5d182213c2f703eff")
-        << QByteArray::fromHex("3c6d65746120636861727365743d227574662d38223e3c703ed097d0b4d180d0b0d0b2d181d182d0b2d183d0b"
-                               "92c20d0bcd0b8d1802e20d097d0b4d180d0b0d0b2d181d182d0b2d183d0b9213c2f703eff")
+        << QByteArray::fromHex(
+               "3c6d65746120636861727365743d227574662d38223e3c703ed09fd180d0b8d0b2d0b5d1822c20d0bcd0b8d18"
+               "02e20d09fd180d0b8d0b2d0b5d182213c2f703eff")
+        << QByteArray::fromHex(
+               "3c6d65746120636861727365743d227574662d38223e3c703ed097d0b4d180d0b0d0b2d181d182d0b2d183d0b"
+               "92c20d0bcd0b8d1802e20d097d0b4d180d0b0d0b2d181d182d0b2d183d0b9213c2f703eff")
         << 2;
     QTest::newRow("declared Windows-1251")
-        << QByteArray::fromHex("3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ecff0e8e2e5f22c20ece8f02e2"
-                               "0cff0e8e2e5f2213c2f703e")
-        << QByteArray::fromHex("3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ec7e4f0e0e2f1f2e2f3e92c20e"
-                               "ce8f02e20c7e4f0e0e2f1f2e2f3e9213c2f703e")
+        << QByteArray::fromHex(
+               "3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ecff0e8e2e5f22c20ece8f02e2"
+               "0cff0e8e2e5f2213c2f703e")
+        << QByteArray::fromHex(
+               "3c6d65746120636861727365743d2277696e646f77732d31323531223e3c703ec7e4f0e0e2f1f2e2f3e92c20e"
+               "ce8f02e20c7e4f0e0e2f1f2e2f3e9213c2f703e")
         << 2;
     QTest::newRow("declared KOI8-R, http-equiv form")
-        << QByteArray::fromHex("3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
-                               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703ef0d2c9d7c5d42c20cdc9d22e20f0d2c9d7c5"
-                               "d4213c2f703e")
-        << QByteArray::fromHex("3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
-                               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703efac4d2c1d7d3d4d7d5ca2c20cdc9d22e20fa"
-                               "c4d2c1d7d3d4d7d5ca213c2f703e")
+        << QByteArray::fromHex(
+               "3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
+               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703ef0d2c9d7c5d42c20cdc9d22e20f0d2c9d7c5"
+               "d4213c2f703e")
+        << QByteArray::fromHex(
+               "3c6d65746120687474702d65717569763d22436f6e74656e742d547970652220636f6e74656e743d227465787"
+               "42f68746d6c3b20636861727365743d6b6f69382d72223e3c703efac4d2c1d7d3d4d7d5ca2c20cdc9d22e20fa"
+               "c4d2c1d7d3d4d7d5ca213c2f703e")
         << 2;
     // Opening reads these bytes as other letters, so they hold no "Привет".
     const QByteArray koi8Head = "<meta charset=\"koi8-r\">";
     QTest::newRow("declared KOI8-R holding Windows-1251 bytes")
         << koi8Head + QByteArray::fromHex("cff0e8e2e5f2") << koi8Head + QByteArray::fromHex("cff0e8e2e5f2") << 0;
     QTest::newRow("KOI8-R that opening repairs")
-        << QByteArray::fromHex("f0d2c9d7c5d42120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac4a3cd20c"
-                               "7d5ccd1d4d820d720d0c1d2cb2e")
-        << QByteArray::fromHex("fac4d2c1d7d3d4d7d5ca2120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac"
-                               "4a3cd20c7d5ccd1d4d820d720d0c1d2cb2e")
+        << QByteArray::fromHex(
+               "f0d2c9d7c5d42120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac4a3cd20c"
+               "7d5ccd1d4d820d720d0c1d2cb2e")
+        << QByteArray::fromHex(
+               "fac4d2c1d7d3d4d7d5ca2120f3c5c7cfc4ced120c8cfd2cfdbc1d120d0cfc7cfc4c12c20c920cdd920d0cfcac"
+               "4a3cd20c7d5ccd1d4d820d720d0c1d2cb2e")
         << 1;
     QTest::newRow("UTF-16 LE with mark")
         << QByteArray::fromHex("fffe1f04400438043204350442042c0020003c04380440042e000d000a001f0440043804320435044204210"
@@ -320,8 +318,7 @@ void SearchInFilesTest::eachFileInItsOwnEncoding_data()
         << QByteArray::fromHex("00010200c7e4f0e0e2f1f2e2f3e900ff000010") << 1;
 }
 
-void SearchInFilesTest::eachFileInItsOwnEncoding()
-{
+void SearchInFilesTest::eachFileInItsOwnEncoding() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(int, count);
@@ -334,8 +331,7 @@ void SearchInFilesTest::eachFileInItsOwnEncoding()
     QCOMPARE(readBytes(path).toHex(), after.toHex());
 }
 
-void SearchInFilesTest::resultsKeepListOrder()
-{
+void SearchInFilesTest::resultsKeepListOrder() {
     // Nested folders; the first files are large, so that later ones are done
     // first on other threads.
     Tree tree;
@@ -348,8 +344,7 @@ void SearchInFilesTest::resultsKeepListOrder()
             QByteArray bytes = file < 2 ? filler : QByteArray("short ");
             bytes += holds ? u"и кот"_qs.toUtf8() : QByteArray("no");
             holding.append(tree.add(name, bytes));
-            if (!holds)
-                holding.removeLast();
+            if (!holds) holding.removeLast();
         }
     }
     tree.add(u"top.txt"_qs, filler + u"кот"_qs.toUtf8());
@@ -360,8 +355,7 @@ void SearchInFilesTest::resultsKeepListOrder()
     const QStringList names = relativeTo(tree.path(), files);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QStringList parts = names.at(i).split(u'/');
-        for (qsizetype depth = 0; depth < parts.size(); ++depth)
-            under[parts.mid(0, depth).join(u'/')].append(i);
+        for (qsizetype depth = 0; depth < parts.size(); ++depth) under[parts.mid(0, depth).join(u'/')].append(i);
         directly[parts.mid(0, parts.size() - 1).join(u'/')].append(i);
     }
     for (auto it = under.cbegin(); it != under.cend(); ++it) {
@@ -374,24 +368,22 @@ void SearchInFilesTest::resultsKeepListOrder()
 
     QStringList expected{files.first()};
     for (const QString &file : files) {
-        if (holding.contains(file))
-            expected.append(file);
+        if (holding.contains(file)) expected.append(file);
     }
     QCOMPARE(searchTextInFiles(files, u"кот"_qs).foundFiles, expected);
     QList<qsizetype> told;
-    const FileReplaceResult result = replaceTextInFiles(files, u"кот"_qs, u"пёс"_qs,
-                                                        [&](qsizetype done, qsizetype, const QString &) {
-                                                            told.append(done);
-                                                            return true;
-                                                        });
+    const FileReplaceResult result =
+        replaceTextInFiles(files, u"кот"_qs, u"пёс"_qs, [&](qsizetype done, qsizetype, const QString &) {
+            told.append(done);
+            return true;
+        });
     QCOMPARE(result.changedFiles, expected.size());
     QCOMPARE(told.size(), files.size());
     QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
     QCOMPARE(searchTextInFiles(files, u"пёс"_qs).foundFiles, expected);
 }
 
-void SearchInFilesTest::searchStopsAtUnreadableFile()
-{
+void SearchInFilesTest::searchStopsAtUnreadableFile() {
     Tree tree;
     const QString good = tree.add(u"a.txt"_qs, "x");
     const QStringList entries[] = {{good, tree.path(u"gone.txt"_qs)}, {good, tree.path()}};
@@ -406,8 +398,7 @@ void SearchInFilesTest::searchStopsAtUnreadableFile()
     }
 }
 
-void SearchInFilesTest::replaceWritesOnlyChangedFiles()
-{
+void SearchInFilesTest::replaceWritesOnlyChangedFiles() {
     Tree tree;
     const QString with = tree.add(u"with.txt"_qs, "old old");
     const QString without = tree.add(u"without.txt"_qs, "nothing\r\nhere\n");
@@ -427,8 +418,7 @@ void SearchInFilesTest::replaceWritesOnlyChangedFiles()
     QCOMPARE(QDir(tree.path()).entryList(QDir::Files).size(), 2);
 }
 
-void SearchInFilesTest::replaceKeepsLineBreaksEncodingAndPermissions()
-{
+void SearchInFilesTest::replaceKeepsLineBreaksEncodingAndPermissions() {
     Tree tree;
     const QString cp1251 = tree.add(u"a.sh"_qs, Cp1251::encode(u"эхо\nстрока\nэхо\n"_qs));
     const QString utf8 = tree.add(u"b.txt"_qs, u"эхо\rстрока\r"_qs.toUtf8());
@@ -442,8 +432,7 @@ void SearchInFilesTest::replaceKeepsLineBreaksEncodingAndPermissions()
                                              | QFile::WriteUser | QFile::ExeUser);
 }
 
-void SearchInFilesTest::replaceKeepsSymbolicLink()
-{
+void SearchInFilesTest::replaceKeepsSymbolicLink() {
     Tree tree;
     const QString target = tree.add(u"target.txt"_qs, "abc");
     const QString link = tree.path(u"link.txt"_qs);
@@ -453,8 +442,7 @@ void SearchInFilesTest::replaceKeepsSymbolicLink()
     QCOMPARE(readBytes(target), QByteArray("aBc"));
 }
 
-void SearchInFilesTest::replaceStopsAtUnencodableReplacement()
-{
+void SearchInFilesTest::replaceStopsAtUnencodableReplacement() {
     Tree tree;
     // Pure ASCII is single-byte text too: the first file is UTF-8 by its ё.
     const QString first = tree.add(u"1.txt"_qs, u"abc ё"_qs.toUtf8());
@@ -473,8 +461,7 @@ void SearchInFilesTest::replaceStopsAtUnencodableReplacement()
     QCOMPARE(readBytes(last), QByteArray("abc"));
 }
 
-void SearchInFilesTest::progressCancels()
-{
+void SearchInFilesTest::progressCancels() {
     Tree tree;
     const QStringList files{tree.add(u"1.txt"_qs, "x"), tree.add(u"2.txt"_qs, "x"), tree.add(u"3.txt"_qs, "x")};
     QList<qsizetype> seen;
@@ -488,9 +475,8 @@ void SearchInFilesTest::progressCancels()
     QCOMPARE(seen, (QList<qsizetype>{0, 1}));
     QCOMPARE(readBytes(files.at(1)), QByteArray("x"));
 
-    const TextSearchResult search = searchTextInFiles(files, u"x"_qs, [](qsizetype, qsizetype, const QString &) {
-        return false;
-    });
+    const TextSearchResult search =
+        searchTextInFiles(files, u"x"_qs, [](qsizetype, qsizetype, const QString &) { return false; });
     QVERIFY(search.cancelled);
     QVERIFY(search.foundFiles.isEmpty());
 }

@@ -1,10 +1,10 @@
 // The "Extended search" window: gathering files, searching and replacing in
 // them, the messages, the status panels and the progress window.
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "controls/KestrinControls.h"
 #include "convert/Cp1251.h"
 #include "search/TFR_Form.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(form.mask->toolTip(), QString("Please type here mask for search"));
         const QStringList captions{form.Button3->text(), form.Button1->text(), form.Button5->text(),
                                    form.Button2->text(), form.Button6->text(), form.Button4->text()};
-        QCOMPARE(captions, QStringList({"Search files", "Add files to list", "Search text", "Replace text", "Clear", "Close"}));
+        QCOMPARE(captions,
+                 QStringList({"Search files", "Add files to list", "Search text", "Replace text", "Clear", "Close"}));
         QCOMPARE(form.statusPanel(0), QString("Count of files: 0"));
         form.reject(); // Esc does not close it
         QVERIFY(form.result() == 0);

@@ -10,27 +10,23 @@ using namespace Search;
 namespace {
 
 // A document held as one CR LF string with a caret and a selection.
-class TextDocument : public TemplateDocument
-{
+class TextDocument : public TemplateDocument {
 public:
     explicit TextDocument(QString text, qsizetype caret = 0) : m_text(std::move(text)), m_caret(caret) {}
 
     const QString &text() const { return m_text; }
-    const QString &textWithLf() override
-    {
+    const QString &textWithLf() override {
         m_lf = m_text;
         m_lf.replace(u"\r\n"_qs, u"\n"_qs);
         return m_lf;
     }
     qsizetype caretOffset() const override { return m_caret; }
     bool hasSelection() const override { return m_selection && m_selection->end > m_selection->start; }
-    void select(qsizetype start, qsizetype end) override
-    {
+    void select(qsizetype start, qsizetype end) override {
         m_selection = {start, end};
         m_caret = end;
     }
-    void replace(qsizetype start, qsizetype end, const QString &text) override
-    {
+    void replace(qsizetype start, qsizetype end, const QString &text) override {
         QString inserted = text;
         inserted.replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs);
         m_text.replace(start, end - start, inserted);
@@ -49,13 +45,9 @@ private:
     std::optional<TemplateMatch> m_selection;
 };
 
-TemplateRequest find(const QString &pattern, bool fromCaret = false)
-{
-    return {pattern, {}, fromCaret, false, false};
-}
+TemplateRequest find(const QString &pattern, bool fromCaret = false) { return {pattern, {}, fromCaret, false, false}; }
 
-TemplateRequest replaceAllRequest(const QString &pattern, const QString &replacement)
-{
+TemplateRequest replaceAllRequest(const QString &pattern, const QString &replacement) {
     return {pattern, replacement, false, true, true};
 }
 
@@ -63,8 +55,7 @@ const TemplateConfirm noQuestion;
 
 } // namespace
 
-class TemplateSearchTest : public QObject
-{
+class TemplateSearchTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -88,34 +79,29 @@ private slots:
     void replaceAllIsLinear();
 };
 
-void TemplateSearchTest::findSelects_data()
-{
+void TemplateSearchTest::findSelects_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<qsizetype>("start");
     QTest::addColumn<qsizetype>("end");
 
     QTest::newRow("across a line break") << u"xa\r\nbx"_qs << u"a\\r\\nb"_qs << qsizetype(1) << qsizetype(5);
-    QTest::newRow("breaks count two before Cyrillic") << u"строка\r\nвторая"_qs << u"вто"_qs << qsizetype(8)
-                                                      << qsizetype(11);
-    QTest::newRow("inline caseless Cyrillic") << u"мир ПРИВЕТ"_qs << u"(?i)привет"_qs << qsizetype(4)
-                                              << qsizetype(10);
-    QTest::newRow("word characters include Cyrillic") << u"-- ёжик --"_qs << u"\\w+"_qs << qsizetype(3)
-                                                      << qsizetype(7);
-    QTest::newRow("sixth and later groups") << u"abcdefgh"_qs << u"(a)(b)(c)(d)(e)(f)(g)"_qs << qsizetype(0)
-                                            << qsizetype(7);
+    QTest::newRow("breaks count two before Cyrillic")
+        << u"строка\r\nвторая"_qs << u"вто"_qs << qsizetype(8) << qsizetype(11);
+    QTest::newRow("inline caseless Cyrillic") << u"мир ПРИВЕТ"_qs << u"(?i)привет"_qs << qsizetype(4) << qsizetype(10);
+    QTest::newRow("word characters include Cyrillic") << u"-- ёжик --"_qs << u"\\w+"_qs << qsizetype(3) << qsizetype(7);
+    QTest::newRow("sixth and later groups")
+        << u"abcdefgh"_qs << u"(a)(b)(c)(d)(e)(f)(g)"_qs << qsizetype(0) << qsizetype(7);
     QTest::newRow("\\n matches a line break") << u"xa\r\nbx"_qs << u"a\\nb"_qs << qsizetype(1) << qsizetype(5);
     QTest::newRow("CR LF typed into the pattern") << u"xa\r\nbx"_qs << u"a\r\nb"_qs << qsizetype(1) << qsizetype(5);
-    QTest::newRow("\\r\\n in a class") << u"xa\r\n\r\nbx"_qs << u"a[\\r\\n]+b"_qs << qsizetype(1)
-                                       << qsizetype(7);
-    QTest::newRow("\\r\\n quoted stays literal") << u"a\r\nb \\r\\n"_qs << u"\\Q\\r\\n\\E"_qs << qsizetype(5)
-                                               << qsizetype(9);
+    QTest::newRow("\\r\\n in a class") << u"xa\r\n\r\nbx"_qs << u"a[\\r\\n]+b"_qs << qsizetype(1) << qsizetype(7);
+    QTest::newRow("\\r\\n quoted stays literal")
+        << u"a\r\nb \\r\\n"_qs << u"\\Q\\r\\n\\E"_qs << qsizetype(5) << qsizetype(9);
     QTest::newRow("dollar before CR LF") << u"one\r\ntwo"_qs << u"(?m)\\w+$"_qs << qsizetype(0) << qsizetype(3);
     QTest::newRow("outside the BMP") << u"😀x"_qs << u".x"_qs << qsizetype(0) << qsizetype(3);
 }
 
-void TemplateSearchTest::findSelects()
-{
+void TemplateSearchTest::findSelects() {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(qsizetype, start);
@@ -129,8 +115,7 @@ void TemplateSearchTest::findSelects()
     QCOMPARE(document.caretOffset(), end);
 }
 
-void TemplateSearchTest::findNextContinuesAfterTheMatch()
-{
+void TemplateSearchTest::findNextContinuesAfterTheMatch() {
     TextDocument document(u"ab ab"_qs, 3);
     templateSearch(document, find(u"ab"_qs), noQuestion);
     QCOMPARE(document.selection(), (TemplateMatch{0, 2}));
@@ -141,8 +126,7 @@ void TemplateSearchTest::findNextContinuesAfterTheMatch()
     QCOMPARE(last.message, u"Search with template \"ab\" has not result!"_qs);
 }
 
-void TemplateSearchTest::findNextMovesPastEmptyMatches_data()
-{
+void TemplateSearchTest::findNextMovesPastEmptyMatches_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QList<qsizetype>>("starts");
@@ -153,8 +137,7 @@ void TemplateSearchTest::findNextMovesPastEmptyMatches_data()
     QTest::newRow("empty, then non-empty at one place") << u"ab"_qs << u"|b"_qs << QList<qsizetype>{0, 1, 1, 2};
 }
 
-void TemplateSearchTest::findNextMovesPastEmptyMatches()
-{
+void TemplateSearchTest::findNextMovesPastEmptyMatches() {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QFETCH(QList<qsizetype>, starts);
@@ -163,15 +146,13 @@ void TemplateSearchTest::findNextMovesPastEmptyMatches()
     QList<qsizetype> found;
     // The first press from the dialog starts at the top, then Find Next.
     for (bool fromCaret = false; found.size() <= starts.size(); fromCaret = true) {
-        if (templateSearch(document, find(pattern, fromCaret), noQuestion).found == 0)
-            break;
+        if (templateSearch(document, find(pattern, fromCaret), noQuestion).found == 0) break;
         found.append(document.selection()->start);
     }
     QCOMPARE(found, starts);
 }
 
-void TemplateSearchTest::matchLimitAtOnePlaceIsPassed()
-{
+void TemplateSearchTest::matchLimitAtOnePlaceIsPassed() {
     // The first start positions run into the match limit; the library's
     // call ends there, yet the later line holds a match.
     const QString text = QString(26, u'a') + u"b\r\nxyz"_qs;
@@ -181,8 +162,7 @@ void TemplateSearchTest::matchLimitAtOnePlaceIsPassed()
     QCOMPARE(document.selection(), (TemplateMatch{29, 32}));
 }
 
-void TemplateSearchTest::notFoundLeavesSelectionAndCaret()
-{
+void TemplateSearchTest::notFoundLeavesSelectionAndCaret() {
     // Text after a NUL is not searched.
     TextDocument document(u"abc\0needle"_qs, 1);
     const TemplateOutcome outcome = templateSearch(document, find(u"needle"_qs), noQuestion);
@@ -192,16 +172,14 @@ void TemplateSearchTest::notFoundLeavesSelectionAndCaret()
     QCOMPARE(document.caretOffset(), qsizetype(1));
 }
 
-void TemplateSearchTest::blankPatternDoesNothing_data()
-{
+void TemplateSearchTest::blankPatternDoesNothing_data() {
     QTest::addColumn<QString>("pattern");
     QTest::newRow("empty") << QString();
     QTest::newRow("blanks") << u"   "_qs;
     QTest::newRow("blanks and controls") << u" \t\r\n "_qs;
 }
 
-void TemplateSearchTest::blankPatternDoesNothing()
-{
+void TemplateSearchTest::blankPatternDoesNothing() {
     QFETCH(QString, pattern);
     TextDocument document(u"a b"_qs);
     const TemplateOutcome outcome = templateSearch(document, replaceAllRequest(pattern, u"x"_qs), noQuestion);
@@ -210,8 +188,7 @@ void TemplateSearchTest::blankPatternDoesNothing()
     QCOMPARE(document.text(), u"a b"_qs);
 }
 
-void TemplateSearchTest::invalidPattern_data()
-{
+void TemplateSearchTest::invalidPattern_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<int>("position");
     QTest::newRow("unclosed group") << u"ab(c"_qs << 4;
@@ -219,8 +196,7 @@ void TemplateSearchTest::invalidPattern_data()
     QTest::newRow("Cyrillic before the fault") << u"ёж)"_qs << 2;
 }
 
-void TemplateSearchTest::invalidPattern()
-{
+void TemplateSearchTest::invalidPattern() {
     QFETCH(QString, pattern);
     QFETCH(int, position);
     TextDocument document(u"abc"_qs);
@@ -234,8 +210,7 @@ void TemplateSearchTest::invalidPattern()
     QCOMPARE(document.text(), u"abc"_qs);
 }
 
-void TemplateSearchTest::replaceAll_data()
-{
+void TemplateSearchTest::replaceAll_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qsizetype>("caret");
     QTest::addColumn<bool>("fromCaret");
@@ -245,30 +220,28 @@ void TemplateSearchTest::replaceAll_data()
     QTest::addColumn<QString>("result");
 
     QTest::newRow("a to bb") << u"a a a"_qs << qsizetype(0) << false << u"a"_qs << u"bb"_qs << 3 << u"bb bb bb"_qs;
-    QTest::newRow("from the caret") << u"a a a"_qs << qsizetype(1) << true << u"a"_qs << u"b"_qs << 2
-                                    << u"a b b"_qs;
-    QTest::newRow("replacement is literal") << u"k=v"_qs << qsizetype(0) << false << u"(\\w)=(\\w)"_qs
-                                            << u"$2\\1"_qs << 1 << u"$2\\1"_qs;
-    QTest::newRow("empty matches advance") << u"abc"_qs << qsizetype(0) << false << u"x*"_qs << u"-"_qs << 4
-                                           << u"-a-b-c-"_qs;
-    QTest::newRow("empty matches step over CR LF") << u"a\r\nb"_qs << qsizetype(0) << false << u"(?m)$"_qs
-                                                   << u";"_qs << 2 << u"a;\r\nb;"_qs;
-    QTest::newRow("joins lines") << u"one\r\ntwo\r\nthree"_qs << qsizetype(0) << false << u"\\r\\n"_qs << u" "_qs
-                                 << 2 << u"one two three"_qs;
+    QTest::newRow("from the caret") << u"a a a"_qs << qsizetype(1) << true << u"a"_qs << u"b"_qs << 2 << u"a b b"_qs;
+    QTest::newRow("replacement is literal")
+        << u"k=v"_qs << qsizetype(0) << false << u"(\\w)=(\\w)"_qs << u"$2\\1"_qs << 1 << u"$2\\1"_qs;
+    QTest::newRow("empty matches advance")
+        << u"abc"_qs << qsizetype(0) << false << u"x*"_qs << u"-"_qs << 4 << u"-a-b-c-"_qs;
+    QTest::newRow("empty matches step over CR LF")
+        << u"a\r\nb"_qs << qsizetype(0) << false << u"(?m)$"_qs << u";"_qs << 2 << u"a;\r\nb;"_qs;
+    QTest::newRow("joins lines") << u"one\r\ntwo\r\nthree"_qs << qsizetype(0) << false << u"\\r\\n"_qs << u" "_qs << 2
+                                 << u"one two three"_qs;
     // Perl: s/|a/-/g and s/a??/-/g on "baaa" give "-b-------", s/\b/|/g on "ab cd" "|ab| |cd|".
-    QTest::newRow("empty alternative first") << u"baaa"_qs << qsizetype(0) << false << u"|a"_qs << u"-"_qs << 8
-                                             << u"-b-------"_qs;
+    QTest::newRow("empty alternative first")
+        << u"baaa"_qs << qsizetype(0) << false << u"|a"_qs << u"-"_qs << 8 << u"-b-------"_qs;
     QTest::newRow("lazy optional") << u"baaa"_qs << qsizetype(0) << false << u"a??"_qs << u"-"_qs << 8
                                    << u"-b-------"_qs;
     QTest::newRow("word boundaries") << u"ab cd"_qs << qsizetype(0) << false << u"\\b"_qs << u"|"_qs << 4
                                      << u"|ab| |cd|"_qs;
-    QTest::newRow("\\n joins lines") << u"two\r\nzero\r\nx"_qs << qsizetype(0) << false << u"o\\n"_qs
-                                    << u"o "_qs << 2 << u"two zero x"_qs;
+    QTest::newRow("\\n joins lines") << u"two\r\nzero\r\nx"_qs << qsizetype(0) << false << u"o\\n"_qs << u"o "_qs << 2
+                                     << u"two zero x"_qs;
     QTest::newRow("nothing found") << u"abc"_qs << qsizetype(0) << false << u"z"_qs << u"y"_qs << 0 << u"abc"_qs;
 }
 
-void TemplateSearchTest::replaceAll()
-{
+void TemplateSearchTest::replaceAll() {
     QFETCH(QString, text);
     QFETCH(qsizetype, caret);
     QFETCH(bool, fromCaret);
@@ -288,8 +261,7 @@ void TemplateSearchTest::replaceAll()
     QCOMPARE(document.replaceCalls, count > 0 ? 1 : 0);
 }
 
-void TemplateSearchTest::replaceOneAsksFirst()
-{
+void TemplateSearchTest::replaceOneAsksFirst() {
     QStringList questions;
     bool answer = false;
     const TemplateConfirm confirm = [&](const QString &question) {
@@ -312,8 +284,7 @@ void TemplateSearchTest::replaceOneAsksFirst()
     QCOMPARE(document.caretOffset(), qsizetype(5));
 }
 
-void TemplateSearchTest::pathologicalPatternEnds()
-{
+void TemplateSearchTest::pathologicalPatternEnds() {
     // Each start position among the first a's runs into the match limit.
     TextDocument document(u"x\r\n"_qs.repeated(10) + QString(40, u'a') + u'b');
     QElapsedTimer timer;
@@ -324,20 +295,17 @@ void TemplateSearchTest::pathologicalPatternEnds()
     QVERIFY2(timer.elapsed() < 30'000, "the match limit did not stop the match");
 }
 
-void TemplateSearchTest::replaceAllStoppedByTheLimitSaysSo()
-{
+void TemplateSearchTest::replaceAllStoppedByTheLimitSaysSo() {
     // The digit before is replaced; the run of a's on line 2 stops the search.
     TextDocument document(u"a1\r\n"_qs + QString(40, u'a') + u"b\r\n2"_qs);
-    const TemplateOutcome outcome =
-        templateSearch(document, replaceAllRequest(u"(a+)+$|\\d"_qs, u"#"_qs), noQuestion);
+    const TemplateOutcome outcome = templateSearch(document, replaceAllRequest(u"(a+)+$|\\d"_qs, u"#"_qs), noQuestion);
     QCOMPARE(outcome.replaced, 1);
     QCOMPARE(outcome.message, u"The template is too complex; the search stopped at line 2"_qs);
     QVERIFY(document.text().startsWith(u"a#\r\naaa"_qs));
     QVERIFY(document.text().endsWith(u"b\r\n2"_qs));
 }
 
-void TemplateSearchTest::replaceAllIsLinear()
-{
+void TemplateSearchTest::replaceAllIsLinear() {
     // Copying the text for each match would take minutes here.
     const QString line = u"word1 word2 word3 word4\r\n"_qs;
     TextDocument document(line.repeated(50'000));

@@ -33,8 +33,8 @@ inline bool mountsPossible() {
             entered = unshare(CLONE_NEWNS) == 0;
         } else if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
             entered = writeText("/proc/self/setgroups", "deny")
-                   && writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-                   && writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
+                      && writeText("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+                      && writeText("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
         }
         // Mounts made here stay in this process.
         return entered && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -49,8 +49,7 @@ class Mount {
 public:
     Mount(const QString &folder, int kib) : m_folder(QFile::encodeName(folder)) {
         const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        m_mounted = mountsPossible()
-                 && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        m_mounted = mountsPossible() && mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~Mount() {
         if (m_mounted && umount2(m_folder.constData(), MNT_DETACH) == 0) ::rmdir(m_folder.constData());
@@ -61,8 +60,7 @@ public:
     bool mounted() const { return m_mounted; }
     // Remounts read-only.
     bool makeReadOnly() {
-        return m_mounted
-            && mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return m_mounted && mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
 private:

@@ -1,11 +1,11 @@
 // The file writer, the regular-file checks, path bytes and the folder lock,
 // on real file systems: a full tmpfs, hard links, long names, pipes, a
 // read-only folder, names that are not UTF-8, two processes at once.
-#include "storage/SmallDisk.h"
 #include "app/SettingsStore.h"
 #include "storage/FileAccess.h"
 #include "storage/FileWriter.h"
 #include "storage/NativePath.h"
+#include "storage/SmallDisk.h"
 
 #include <QDir>
 #include <QProcess>
@@ -64,7 +64,8 @@ void hammer(const QString &file, const QString &name, int rounds) {
             QList<std::pair<QString, QString>> entries{{"Count", QString::number(count + 1)}};
             entries.append({"File1", QStringLiteral("%1-%2").arg(name).arg(i)});
             for (qint64 k = 1; k <= count; ++k)
-                entries.append({QStringLiteral("File%1").arg(k + 1), ini.readString("HISTORY", QStringLiteral("File%1").arg(k), "")});
+                entries.append({QStringLiteral("File%1").arg(k + 1),
+                                ini.readString("HISTORY", QStringLiteral("File%1").arg(k), "")});
             ini.replaceSection("HISTORY", entries);
         });
     }
@@ -202,7 +203,9 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(link), QFileInfo(QFileInfo(link).path() + '/' + linkText).absoluteFilePath());
         QVERIFY(S_ISREG(statOf(dir.filePath(target)).st_mode));
         QCOMPARE(readBytes(dir.filePath(target)), QByteArray("new"));
-        QCOMPARE(namesIn(dir.filePath("links")), (QStringList{"hop.txt", "link.txt"} + (target.startsWith("links/") ? QStringList{"real.txt"} : QStringList{})));
+        QCOMPARE(namesIn(dir.filePath("links")),
+                 (QStringList{"hop.txt", "link.txt"}
+                  + (target.startsWith("links/") ? QStringList{"real.txt"} : QStringList{})));
     }
 
     void linkLoopIsRefused() {
@@ -340,7 +343,8 @@ private slots:
         // "Отчёт" in Windows-1251 (iconv -t cp1251): every byte escaped.
         QTest::newRow("Windows-1251") << QByteArray("\xce\xf2\xf7\xb8\xf2.txt")
                                       << QString::fromUtf16(u"\xdcce\xdcf2\xdcf7\xdcb8\xdcf2.txt");
-        QTest::newRow("UTF-8 stays") << QByteArray("\xd0\x9e\xf0\x9f\x98\x80") << QString::fromUtf16(u"\u041e\U0001F600");
+        QTest::newRow("UTF-8 stays") << QByteArray("\xd0\x9e\xf0\x9f\x98\x80")
+                                     << QString::fromUtf16(u"\u041e\U0001F600");
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QString::fromUtf16(u"\xdcc0\xdcaf");
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf16(u"\xdced\xdca0\xdc80");
         QTest::newRow("truncated at the end") << QByteArray("a\xd0") << QString::fromUtf16(u"a\xdcd0");

@@ -2,13 +2,13 @@
 // full disk under a document, "settings.ini" and "History.ini"; a read-only
 // disk under a document and under the program folder; pipes and devices;
 // hard links; a file name that is not UTF-8.
-#include "storage/SmallDisk.h"
-#include "support/MainWindowFixture.h"
-#include "support/TestMain.h"
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "storage/NativePath.h"
+#include "storage/SmallDisk.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(MainWindowFixture::readFile(f.path("settings.ini")), oldSettings);
         QCOMPARE(f.dialogs().messages.size(), 2);
         const QString told = f.dialogs().messages[1].text;
-        QVERIFY2(told.startsWith("The settings could not be saved to \"" + f.path("settings.ini") + "\". Cannot create file"),
+        QVERIFY2(told.startsWith("The settings could not be saved to \"" + f.path("settings.ini")
+                                 + "\". Cannot create file"),
                  qPrintable(told));
         QVERIFY2(told.endsWith("No space left on device"), qPrintable(told));
         QVERIFY(!told.contains("errors.log"));
@@ -133,7 +134,8 @@ private slots:
         std::optional<SmallDisk::Mount> disk;
         MainWindowFixture f({}, [&](const QString &dir) { disk.emplace(dir, 64); });
         const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-        QVERIFY(disk->mounted() ? disk->makeReadOnly() : QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(disk->mounted() ? disk->makeReadOnly()
+                                : QFile::setPermissions(f.dir(), QFile::ReadOwner | QFile::ExeOwner));
         if (QFile(f.path("probe")).open(QIODevice::WriteOnly)) {
             QFile::setPermissions(f.dir(), writable);
             QSKIP("no mounts, and rights that ignore folder permissions");

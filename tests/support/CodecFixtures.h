@@ -36,9 +36,9 @@ struct Fixture {
 };
 
 inline const QString &russianText() {
-    static const QString text = QString::fromUtf8(
-        "Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
-        "Широкая электрификация южных губерний даст мощный толчок подъёму сельского хозяйства.\r\n");
+    static const QString text =
+        QString::fromUtf8("Съешь же ещё этих мягких французских булок, да выпей чаю.\r\n"
+                          "Широкая электрификация южных губерний даст мощный толчок подъёму сельского хозяйства.\r\n");
     return text;
 }
 
@@ -54,13 +54,17 @@ inline QList<Fixture> roundTripFixtures() {
     return {
         {"invalid UTF-8", QString::fromUtf8("Привет, ").toUtf8() + "\xFF\xC0" + QString::fromUtf8("мир\n").toUtf8()},
         {"truncated UTF-8 at the end", QString::fromUtf8("Ёжик в тумане ").toUtf8() + "\xD0"},
-        {"Windows-1252 signs", fromUtf8(QString::fromUtf8("Copyright © 2024 — “quoted” «x» … € ™\u00A0ok\r\n"), "WINDOWS-1252")},
+        {"Windows-1252 signs",
+         fromUtf8(QString::fromUtf8("Copyright © 2024 — “quoted” «x» … € ™\u00A0ok\r\n"), "WINDOWS-1252")},
         {"Latin-1", fromUtf8(QString::fromUtf8("Straße, Café déjà vu\n"), "ISO-8859-1")},
         {"all-capitals Windows-1251", fromUtf8(QString::fromUtf8("СРОЧНО: ПРОВЕРИТЬ ОТЧЁТ\r\n"), "CP1251")},
         {"Windows-1251", fromUtf8(russianText(), "CP1251")},
         {"UTF-16 LE with mark", "\xFF\xFE" + fromUtf8(russianText() + QString::fromUtf8("😀\r\n"), "UTF-16LE")},
         {"UTF-16 BE with mark", "\xFE\xFF" + fromUtf8(russianText(), "UTF-16BE")},
-        {"UTF-16 LE unpaired surrogate", QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0\r\0\n\0", 10)},
+        {"UTF-16 LE unpaired surrogate", QByteArray("\xFF\xFE"
+                                                    "a\0\x00\xD8"
+                                                    "b\0\r\0\n\0",
+                                                    10)},
         {"ISO 8859-5", fromUtf8(russianText(), "ISO-8859-5")},
         {"Mac Cyrillic", fromUtf8(russianText(), "MACCYRILLIC")},
         {"executable", readFile(QStringLiteral("/bin/ls"))},

@@ -55,15 +55,12 @@ public:
     }
     std::optional<QColor> color(QWidget *, const QColor &) override { return take(colorAnswers); }
     std::optional<QFont> font(QWidget *, const QFont &) override { return take(fontAnswers); }
-    std::optional<QString> folder(QWidget *, const QString &, const QString &) override {
-        return take(folderAnswers);
-    }
+    std::optional<QString> folder(QWidget *, const QString &, const QString &) override { return take(folderAnswers); }
     bool printerSetup(QWidget *, QPrinter *) override { return false; }
     int exec(QDialog &dialog) override { return onExec ? onExec(dialog) : int(QDialog::Rejected); }
 
 private:
-    template <class T>
-    static std::optional<T> take(std::deque<std::optional<T>> &queue) {
+    template <class T> static std::optional<T> take(std::deque<std::optional<T>> &queue) {
         std::optional<T> v;
         if (!queue.empty()) {
             v.swap(queue.front());

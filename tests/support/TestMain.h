@@ -34,11 +34,11 @@ inline int runTests(QObject *test, int argc, char **argv) {
 
 } // namespace VelmoraTest
 
-#define VELMORA_TEST_MAIN(TestObject)                                   \
-    int main(int argc, char **argv) {                                   \
-        QApplication app(argc, argv);                                   \
-        app.setAttribute(Qt::AA_Use96Dpi, true); /* as QTEST_MAIN */    \
-        TestObject test;                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                      \
-        return VelmoraTest::runTests(&test, argc, argv);                \
+#define VELMORA_TEST_MAIN(TestObject)                                                                                  \
+    int main(int argc, char **argv) {                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true); /* as QTEST_MAIN */                                                   \
+        TestObject test;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return VelmoraTest::runTests(&test, argc, argv);                                                               \
     }

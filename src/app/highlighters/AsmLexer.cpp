@@ -22,9 +22,7 @@ AsmLexer::AsmLexer(QObject *parent)
                 {Character, "Character", C::DarkRed},
                 {UnterminatedString, "Unterminated String", C::Red},
                 {ExtendedInstruction, "Extended Instruction", C::Navy, FontBold}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
 const char *const asmInstructions =
@@ -40,28 +38,25 @@ const char *const asmFpuInstructions =
     "ffree fiadd ficom ficomp fidiv fidivr fild fimul fincstp finit fist fistp fisub fisubr fld fld1 fldcw "
     "fldl2e fldl2t fldlg2 fldln2 fldpi fldz fmul fmulp fnop fpatan fprem fptan frndint fsin fsincos fsqrt "
     "fst fstp fstsw fsub fsubp fsubr fsubrp ftst fwait fxch fyl2x";
-const char *const asmRegisters =
-    "al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp "
-    "esp cs ds es fs gs ss st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7";
+const char *const asmRegisters = "al ah ax eax bl bh bx ebx cl ch cx ecx dl dh dx edx si esi di edi bp ebp sp "
+                                 "esp cs ds es fs gs ss st cr0 cr2 cr3 dr0 dr1 dr2 dr3 dr6 dr7";
 const char *const asmDirectives =
     ".386 .386p .486 .486p .586 .586p .686 .686p .8086 .mmx .xmm .model .code .data .data? .stack .const "
     ".radix .list .nolist assume byte db dd df dq dt dw dword end endm endp ends equ extern extrn fword "
     "global include includelib label local macro near far proc public qword section segment struc struct "
     "tbyte times word org align";
-const char *const asmDirectiveOperands =
-    "ptr offset short flat use16 use32 dup seg stdcall c pascal";
-const char *const asmExtendedInstructions =
-    "emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor "
-    "movaps movups addps mulps";
+const char *const asmDirectiveOperands = "ptr offset short flat use16 use32 dup seg stdcall c pascal";
+const char *const asmExtendedInstructions = "emms movd movq paddb paddw paddd psubb psubw psubd pand por pxor "
+                                            "movaps movups addps mulps";
 } // namespace
 
-const char *AsmLexer::keywords(int set) const
-{
-    return keywordSet({asmInstructions, asmFpuInstructions, asmRegisters, asmDirectives, asmDirectiveOperands, asmExtendedInstructions}, set);
+const char *AsmLexer::keywords(int set) const {
+    return keywordSet({asmInstructions, asmFpuInstructions, asmRegisters, asmDirectives, asmDirectiveOperands,
+                       asmExtendedInstructions},
+                      set);
 }
 
-int AsmLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int AsmLexer::styleLine(const char *text, int length, int, char *styles) const {
     static const WordSet instructions(asmInstructions, false);
     static const WordSet fpuInstructions(asmFpuInstructions, false);
     static const WordSet registers(asmRegisters, false);
@@ -81,8 +76,7 @@ int AsmLexer::styleLine(const char *text, int length, int, char *styles) const
             end = line.textEnd();
             style = Comment;
         } else if (c == '"' || c == '\'') {
-            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n')
-                ++end;
+            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n') ++end;
             if (line.at(end) == c) {
                 ++end;
                 style = c == '"' ? String : Character;
@@ -96,8 +90,7 @@ int AsmLexer::styleLine(const char *text, int length, int, char *styles) const
             style = Number;
         } else if (isAsmWordChar(c) || (c == '.' && isAsmWordChar(line.at(i + 1)))) {
             // A word; one starting with a dot is a directive (.386, .model) or a local label.
-            while (end < length && isAsmWordChar(line.at(end)))
-                ++end;
+            while (end < length && isAsmWordChar(line.at(end))) ++end;
             const int n = end - i;
             style = directives.contains(text + i, n)             ? Directive
                     : c == '.'                                   ? Identifier

@@ -5,12 +5,25 @@
 
 // x86 assembly in the assemblers' common syntax: ";" comments, instructions, registers,
 // directives (".386", "proc"), numbers in any base ("10h", "0x1F", "101b").
-class AsmLexer : public OwnLexer
-{
+class AsmLexer : public OwnLexer {
     Q_OBJECT
 public:
-    enum Style { Space, Comment, Number, String, Symbol, Identifier, Instruction, FpuInstruction, Register,
-                 Directive, DirectiveOperand, Character = 12, UnterminatedString, ExtendedInstruction };
+    enum Style {
+        Space,
+        Comment,
+        Number,
+        String,
+        Symbol,
+        Identifier,
+        Instruction,
+        FpuInstruction,
+        Register,
+        Directive,
+        DirectiveOperand,
+        Character = 12,
+        UnterminatedString,
+        ExtendedInstruction
+    };
     explicit AsmLexer(QObject *parent = nullptr);
     // The word lists the lexer colours, numbered from 1.
     const char *keywords(int set) const override;

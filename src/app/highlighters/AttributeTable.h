@@ -10,8 +10,7 @@ class QsciLexer;
 
 // An attribute is the set of the lexer's styles that share one description; colour
 // files address attributes by these names, matched without regard to case.
-class AttributeTable
-{
+class AttributeTable {
 public:
     explicit AttributeTable(QsciLexer *lexer);
 

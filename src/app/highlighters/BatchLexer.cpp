@@ -18,9 +18,7 @@ BatchLexer::BatchLexer(QObject *parent)
                 {ExternalCommand, "External command", C::Navy, FontBold},
                 {Variable, "Variable", C::Purple},
                 {Operator, "Operator", {}}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
 
@@ -33,55 +31,41 @@ const char *const batchCommands =
     "start title";
 
 // The end of the variable reference at i (at "%" or "!"), or i when there is none.
-int variableEnd(const Line &line, int i)
-{
+int variableEnd(const Line &line, int i) {
     const unsigned char c = line.at(i);
     int end = i + 1;
     if (c == '%' && line.at(end) == '%') {
         // A loop variable: %%i, %%~nxi.
         ++end;
-        if (line.at(end) == '~')
-            ++end;
+        if (line.at(end) == '~') ++end;
         const int letters = end;
-        while (isLetter(line.at(end)) && line.at(end) < 0x80)
-            ++end;
+        while (isLetter(line.at(end)) && line.at(end) < 0x80) ++end;
         return end > letters ? end : i;
     }
-    if (c == '%' && (isDigit(line.at(end)) || line.at(end) == '*'))
-        return end + 1;
+    if (c == '%' && (isDigit(line.at(end)) || line.at(end) == '*')) return end + 1;
     if (c == '%' && line.at(end) == '~') {
         // A parameter with modifiers: %~1, %~dp0.
         ++end;
-        while (isLetter(line.at(end)) && line.at(end) < 0x80)
-            ++end;
+        while (isLetter(line.at(end)) && line.at(end) < 0x80) ++end;
         return isDigit(line.at(end)) ? end + 1 : i;
     }
     // %NAME%, %NAME:~0,5%, !NAME!: a closing mark on the same line, no blank before it.
-    while (end < line.length && line.at(end) != c && !isSpace(line.at(end)))
-        ++end;
+    while (end < line.length && line.at(end) != c && !isSpace(line.at(end))) ++end;
     return line.at(end) == c && end > i + 1 ? end + 1 : i;
 }
 
-bool isWordEnd(unsigned char c)
-{
-    return isSpace(c) || inSet("\"&|()<>=^%!", c);
-}
+bool isWordEnd(unsigned char c) { return isSpace(c) || inSet("\"&|()<>=^%!", c); }
 
 } // namespace
 
-const char *BatchLexer::keywords(int set) const
-{
-    return keywordSet({batchCommands}, set);
-}
+const char *BatchLexer::keywords(int set) const { return keywordSet({batchCommands}, set); }
 
-int BatchLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int BatchLexer::styleLine(const char *text, int length, int, char *styles) const {
     static const WordSet commands(batchCommands, false);
     const Line line{text, length, styles};
     line.fill(0, length, Default);
     int i = 0;
-    while (i < length && (line.at(i) == ' ' || line.at(i) == '\t'))
-        ++i;
+    while (i < length && (line.at(i) == ' ' || line.at(i) == '\t')) ++i;
     if (line.at(i) == '@') {
         line.fill(i, i + 1, Hide);
         ++i;
@@ -113,16 +97,13 @@ int BatchLexer::styleLine(const char *text, int length, int, char *styles) const
             // Plain text.
         } else if (c == '^') {
             // The next character is taken as it is.
-            if (end < length && !isLineBreak(line.at(end)))
-                ++end;
+            if (end < length && !isLineBreak(line.at(end))) ++end;
         } else if (inSet("&|()<>", c)) {
-            while (end < length && inSet("&|<>", line.at(end)))
-                ++end;
+            while (end < length && inSet("&|<>", line.at(end))) ++end;
             style = Operator;
             commandStart = c != '<' && c != '>' && !(c == '(' && forHead);
         } else {
-            while (end < length && !isWordEnd(line.at(end)))
-                ++end;
+            while (end < length && !isWordEnd(line.at(end))) ++end;
             const int n = end - i;
             const bool known = commands.contains(text + i, n);
             if (commandStart && n == 3 && QByteArray(text + i, 3).toLower() == "rem") {

@@ -7,8 +7,7 @@
 // "&", "&&", "|", "||" or "("; between double quotes "&", "|", "<", ">" and the brackets
 // are plain text, so 'set "NAME=a & b"' is one assignment and an "&" after the closing
 // quote starts the next command. "%NAME%", "%1", "%~dp0", "%%i" and "!NAME!" are variables.
-class BatchLexer : public OwnLexer
-{
+class BatchLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Default, Comment, Keyword, Label, Hide, ExternalCommand, Variable, Operator };

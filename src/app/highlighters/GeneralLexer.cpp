@@ -7,15 +7,11 @@ using namespace LexScan;
 
 namespace {
 // Identifiers run over every visible character, so only spaces and control characters end them.
-bool isIdentifierChar(unsigned char c)
-{
-    return c > ' ' && c != 0x7F;
-}
+bool isIdentifierChar(unsigned char c) { return c > ' ' && c != 0x7F; }
 
 // Whether the character at i carries on the word before it: a word character, or a dot
 // with a word character after it.
-bool continuesWord(const Line &line, int i)
-{
+bool continuesWord(const Line &line, int i) {
     return isWordChar(line.at(i)) || (line.at(i) == '.' && isWordChar(line.at(i + 1)));
 }
 
@@ -31,58 +27,45 @@ GeneralLexer::GeneralLexer(QObject *parent)
                 {String, "String", {}},
                 {Symbol, "Symbol", {}},
                 {Preprocessor, "Preprocessor", {}}},
-               parent)
-{
+               parent) {
     setKeywords({QStringLiteral("BEGIN")});
 }
 
-GeneralLexer::CommentForm GeneralLexer::commentFormForCode(int code)
-{
+GeneralLexer::CommentForm GeneralLexer::commentFormForCode(int code) {
     switch (code) {
-    case 0:
-        return CommentForm::ParenStar;
-    case 1:
-        return CommentForm::Brace;
-    case 2:
-        return CommentForm::SlashStar;
+    case 0: return CommentForm::ParenStar;
+    case 1: return CommentForm::Brace;
+    case 2: return CommentForm::SlashStar;
     case 3:
-    case 4:
-        return CommentForm::Semicolon;
-    default:
-        return code < 0 ? CommentForm::None : CommentForm::DoubleSlash;
+    case 4: return CommentForm::Semicolon;
+    default: return code < 0 ? CommentForm::None : CommentForm::DoubleSlash;
     }
 }
 
-void GeneralLexer::setCommentForm(CommentForm form)
-{
+void GeneralLexer::setCommentForm(CommentForm form) {
     m_commentForm = form;
     restyleAll();
 }
 
-void GeneralLexer::setDetectPreprocessor(bool on)
-{
+void GeneralLexer::setDetectPreprocessor(bool on) {
     m_detectPreprocessor = on;
     restyleAll();
 }
 
-void GeneralLexer::setStringDelimiter(char quote)
-{
+void GeneralLexer::setStringDelimiter(char quote) {
     m_stringDelimiter = quote;
     restyleAll();
 }
 
-void GeneralLexer::setKeywords(const QStringList &keywords)
-{
+void GeneralLexer::setKeywords(const QStringList &keywords) {
     m_keywords = keywords;
     m_lowerKeywords.clear();
     for (const QString &k : keywords)
-        if (!k.isEmpty())
-            m_lowerKeywords.append(k.toLower().toUtf8());
+        if (!k.isEmpty()) m_lowerKeywords.append(k.toLower().toUtf8());
     restyleAll();
 }
 
-int GeneralLexer::blockCommentEnd(const char *text, int length, int from, bool *closed) const
-{
+int GeneralLexer::blockCommentEnd(const char *text, int length, int from, bool *closed) const {
     const Line line{text, length, nullptr};
     const char *close = m_commentForm == CommentForm::ParenStar ? "*)"
                         : m_commentForm == CommentForm::Brace   ? "}"
@@ -98,23 +81,20 @@ int GeneralLexer::blockCommentEnd(const char *text, int length, int from, bool *
 
 // The length of the longest keyword at from: a one-word keyword must fill the word
 // [from, wordEnd); one with spaces must end where a word ends.
-int GeneralLexer::keywordLength(const char *text, int length, int from, int wordEnd) const
-{
+int GeneralLexer::keywordLength(const char *text, int length, int from, int wordEnd) const {
     int best = 0;
     for (const QByteArray &k : m_lowerKeywords) {
         const int n = int(k.size());
-        if (from + n > length || n <= best)
-            continue;
-        const bool fits = k.contains(' ') ? (from + n >= length || !isIdentifierChar(static_cast<unsigned char>(text[from + n])))
-                                          : from + n == wordEnd;
-        if (fits && QByteArray(text + from, n).toLower() == k)
-            best = n;
+        if (from + n > length || n <= best) continue;
+        const bool fits = k.contains(' ')
+                              ? (from + n >= length || !isIdentifierChar(static_cast<unsigned char>(text[from + n])))
+                              : from + n == wordEnd;
+        if (fits && QByteArray(text + from, n).toLower() == k) best = n;
     }
     return best;
 }
 
-int GeneralLexer::styleLine(const char *text, int length, int state, char *styles) const
-{
+int GeneralLexer::styleLine(const char *text, int length, int state, char *styles) const {
     const Line line{text, length, styles};
     const bool blockComments = m_commentForm == CommentForm::ParenStar || m_commentForm == CommentForm::Brace
                                || m_commentForm == CommentForm::SlashStar;
@@ -123,8 +103,7 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
         bool closed = false;
         i = blockCommentEnd(text, length, 0, &closed);
         line.fill(0, i, Comment);
-        if (!closed)
-            return Comment;
+        if (!closed) return Comment;
     }
     while (i < length) {
         const unsigned char c = line.at(i);
@@ -139,35 +118,29 @@ int GeneralLexer::styleLine(const char *text, int length, int state, char *style
             bool closed = false;
             end = blockCommentEnd(text, length, i + (m_commentForm == CommentForm::Brace ? 1 : 2), &closed);
             line.fill(i, end, Comment);
-            if (!closed)
-                return Comment;
+            if (!closed) return Comment;
             i = advance(i, end);
             continue;
         } else if ((m_commentForm == CommentForm::Semicolon && c == ';')
                    || (m_commentForm == CommentForm::DoubleSlash && line.startsWith(i, "//"))
                    || (m_detectPreprocessor && c == '#')) {
             end = length;
-            while (end > i && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
-                --end;
+            while (end > i && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n')) --end;
             style = c == '#' && m_detectPreprocessor ? Preprocessor : Comment;
         } else if (c == static_cast<unsigned char>(m_stringDelimiter)) {
-            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n')
-                ++end;
-            if (line.at(end) == c)
-                ++end;
+            while (end < length && line.at(end) != c && line.at(end) != '\r' && line.at(end) != '\n') ++end;
+            if (line.at(end) == c) ++end;
             style = String;
         } else if (isDigit(c)) {
             end = numberLiteralEnd(line, i);
             style = Number;
             if (continuesWord(line, end)) {
                 // "12abc" and "7.5.3" are words, not numbers.
-                while (continuesWord(line, end))
-                    ++end;
+                while (continuesWord(line, end)) ++end;
                 style = Identifier;
             }
         } else if (isWordStart(c)) {
-            while (end < length && isIdentifierChar(line.at(end)))
-                ++end;
+            while (end < length && isIdentifierChar(line.at(end))) ++end;
             if (const int n = keywordLength(text, length, i, end)) {
                 end = i + n;
                 style = ReservedWord;

@@ -5,8 +5,7 @@
 
 #include <QStringList>
 
-class GeneralLexer : public OwnLexer
-{
+class GeneralLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Number, String, Symbol, Preprocessor };

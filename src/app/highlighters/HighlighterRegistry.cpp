@@ -36,14 +36,11 @@ namespace {
 
 const QString noHighlight = QStringLiteral("No highlight");
 
-void paint(QsciLexer *lexer, const QList<int> &styles, const QColor &colour)
-{
-    for (int style : styles)
-        lexer->setColor(colour, style);
+void paint(QsciLexer *lexer, const QList<int> &styles, const QColor &colour) {
+    for (int style : styles) lexer->setColor(colour, style);
 }
 
-void embolden(QsciLexer *lexer, const QList<int> &styles)
-{
+void embolden(QsciLexer *lexer, const QList<int> &styles) {
     for (int style : styles) {
         QFont font = lexer->font(style);
         font.setBold(true);
@@ -55,30 +52,25 @@ void embolden(QsciLexer *lexer, const QList<int> &styles)
 // Code in inactive preprocessor branches has the same styles shifted by this offset.
 constexpr int inactiveOffset = 0x40;
 
-QList<int> cppStrings()
-{
-    return {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString, QsciLexerCPP::VerbatimString,
-            QsciLexerCPP::RawString, QsciLexerCPP::TripleQuotedVerbatimString, QsciLexerCPP::HashQuotedString};
+QList<int> cppStrings() {
+    return {QsciLexerCPP::DoubleQuotedString, QsciLexerCPP::SingleQuotedString,         QsciLexerCPP::VerbatimString,
+            QsciLexerCPP::RawString,          QsciLexerCPP::TripleQuotedVerbatimString, QsciLexerCPP::HashQuotedString};
 }
 
-void paintCpp(QsciLexer *lexer, const QList<int> &styles, const QColor &colour)
-{
+void paintCpp(QsciLexer *lexer, const QList<int> &styles, const QColor &colour) {
     for (int style : styles) {
         lexer->setColor(colour, style);
         lexer->setColor(colour, style | inactiveOffset);
     }
 }
 
-void emboldenCpp(QsciLexer *lexer, const QList<int> &styles)
-{
-    for (int style : styles)
-        embolden(lexer, QList<int>{style, style | inactiveOffset});
+void emboldenCpp(QsciLexer *lexer, const QList<int> &styles) {
+    for (int style : styles) embolden(lexer, QList<int>{style, style | inactiveOffset});
 }
 
 } // namespace
 
-bool languageNameLess(const QString &a, const QString &b)
-{
+bool languageNameLess(const QString &a, const QString &b) {
     QString keyA = a, keyB = b;
     keyA.remove(QLatin1Char('-'));
     keyB.remove(QLatin1Char('-'));
@@ -86,8 +78,7 @@ bool languageNameLess(const QString &a, const QString &b)
     return order != 0 ? order < 0 : a < b;
 }
 
-HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
-{
+HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent) {
     m_general = new GeneralLexer(this);
     m_uri = new UriLexer(this);
     m_cobol = new CobolLexer(this);
@@ -136,14 +127,12 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent)
 
 HighlighterRegistry::~HighlighterRegistry() = default;
 
-void HighlighterRegistry::add(const QString &name, const QString &component, const QString &filter, QsciLexer *lexer)
-{
+void HighlighterRegistry::add(const QString &name, const QString &component, const QString &filter, QsciLexer *lexer) {
     m_highlighters.push_back({name, component, filter, lexer, nullptr});
 }
 
 // The looks the main window gives its highlighters beyond their defaults.
-void HighlighterRegistry::applyStartupLooks()
-{
+void HighlighterRegistry::applyStartupLooks() {
     const QColor activeCaption = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
 
     paint(byComponent("html"), {QsciLexerHTML::Entity}, C::Purple);
@@ -156,8 +145,9 @@ void HighlighterRegistry::applyStartupLooks()
     paintCpp(js, cppStrings(), C::Gray);
 
     QsciLexer *css = byComponent("css");
-    paint(css, {QsciLexerCSS::CSS1Property, QsciLexerCSS::CSS2Property, QsciLexerCSS::CSS3Property,
-                QsciLexerCSS::ExtendedCSSProperty},
+    paint(css,
+          {QsciLexerCSS::CSS1Property, QsciLexerCSS::CSS2Property, QsciLexerCSS::CSS3Property,
+           QsciLexerCSS::ExtendedCSSProperty},
           C::Purple);
     paint(css, {QsciLexerCSS::DoubleQuotedString, QsciLexerCSS::SingleQuotedString}, C::Gray);
 
@@ -188,23 +178,22 @@ void HighlighterRegistry::applyStartupLooks()
     paint(perl, {QsciLexerPerl::Keyword}, C::Purple);
     paint(perl, {QsciLexerPerl::Operator}, C::Maroon);
     paint(perl, {QsciLexerPerl::POD, QsciLexerPerl::PODVerbatim}, C::Green);
-    paint(perl, {QsciLexerPerl::DoubleQuotedString, QsciLexerPerl::SingleQuotedString, QsciLexerPerl::QuotedStringQ,
-                 QsciLexerPerl::QuotedStringQQ, QsciLexerPerl::QuotedStringQW, QsciLexerPerl::DoubleQuotedStringVar,
-                 QsciLexerPerl::QuotedStringQQVar, QsciLexerPerl::SingleQuotedHereDocument,
-                 QsciLexerPerl::DoubleQuotedHereDocument, QsciLexerPerl::DoubleQuotedHereDocumentVar},
+    paint(perl,
+          {QsciLexerPerl::DoubleQuotedString, QsciLexerPerl::SingleQuotedString, QsciLexerPerl::QuotedStringQ,
+           QsciLexerPerl::QuotedStringQQ, QsciLexerPerl::QuotedStringQW, QsciLexerPerl::DoubleQuotedStringVar,
+           QsciLexerPerl::QuotedStringQQVar, QsciLexerPerl::SingleQuotedHereDocument,
+           QsciLexerPerl::DoubleQuotedHereDocument, QsciLexerPerl::DoubleQuotedHereDocumentVar},
           C::Gray);
     paint(perl, {QsciLexerPerl::Scalar, QsciLexerPerl::Array, QsciLexerPerl::Hash, QsciLexerPerl::SymbolTable},
           C::Teal);
 
     QsciLexer *pas = byComponent("pas");
     embolden(pas, {QsciLexerPascal::Asm});
-    paint(pas, {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine},
-          C::Navy);
+    paint(pas, {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine}, C::Navy);
     paint(pas, {QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis}, C::Green);
 }
 
-void HighlighterRegistry::collectHighlighters()
-{
+void HighlighterRegistry::collectHighlighters() {
     // Visited from the last to the first: of two with the same name the later one wins.
     for (auto it = m_highlighters.rbegin(); it != m_highlighters.rend(); ++it) {
         const bool known = std::any_of(m_list.cbegin(), m_list.cend(), [&](const HighlighterEntry &e) {
@@ -212,85 +201,68 @@ void HighlighterRegistry::collectHighlighters()
         });
         if (!known) {
             const HighlighterEntry entry{it->name, it->lexer};
-            const auto pos = std::upper_bound(m_list.begin(), m_list.end(), entry,
-                                              [](const HighlighterEntry &a, const HighlighterEntry &b) {
-                                                  return languageNameLess(a.name, b.name);
-                                              });
+            const auto pos = std::upper_bound(
+                m_list.begin(), m_list.end(), entry,
+                [](const HighlighterEntry &a, const HighlighterEntry &b) { return languageNameLess(a.name, b.name); });
             m_list.insert(pos, entry);
         }
     }
 }
 
-const HighlighterRegistry::Highlighter *HighlighterRegistry::find(const QsciLexer *lexer) const
-{
-    if (!lexer)
-        return nullptr;
+const HighlighterRegistry::Highlighter *HighlighterRegistry::find(const QsciLexer *lexer) const {
+    if (!lexer) return nullptr;
     const auto it = std::find_if(m_highlighters.cbegin(), m_highlighters.cend(),
                                  [lexer](const Highlighter &h) { return h.lexer == lexer; });
     return it == m_highlighters.cend() ? nullptr : &*it;
 }
 
-QString HighlighterRegistry::highlighterFilter() const
-{
+QString HighlighterRegistry::highlighterFilter() const {
     QString result;
     for (const HighlighterEntry &entry : m_list) {
         const QString f = filter(entry.lexer);
-        if (f.isEmpty())
-            continue;
+        if (f.isEmpty()) continue;
         result += f;
-        if (!f.endsWith(QLatin1Char('|')))
-            result += QLatin1Char('|');
+        if (!f.endsWith(QLatin1Char('|'))) result += QLatin1Char('|');
     }
     return result;
 }
 
-QsciLexer *HighlighterRegistry::highlighterForExtension(const QString &extension) const
-{
+QsciLexer *HighlighterRegistry::highlighterForExtension(const QString &extension) const {
     return ::highlighterForExtension(m_list, extension, [this](const QsciLexer *l) { return filter(l); });
 }
 
-QsciLexer *HighlighterRegistry::byName(const QString &languageName) const
-{
+QsciLexer *HighlighterRegistry::byName(const QString &languageName) const {
     for (const HighlighterEntry &entry : m_list)
-        if (entry.name.compare(languageName, Qt::CaseInsensitive) == 0)
-            return entry.lexer;
+        if (entry.name.compare(languageName, Qt::CaseInsensitive) == 0) return entry.lexer;
     return nullptr;
 }
 
-QsciLexer *HighlighterRegistry::byComponent(const QString &component) const
-{
+QsciLexer *HighlighterRegistry::byComponent(const QString &component) const {
     for (const Highlighter &h : m_highlighters)
-        if (h.component.compare(component, Qt::CaseInsensitive) == 0)
-            return h.lexer;
+        if (h.component.compare(component, Qt::CaseInsensitive) == 0) return h.lexer;
     return nullptr;
 }
 
-QString HighlighterRegistry::languageName(const QsciLexer *lexer) const
-{
+QString HighlighterRegistry::languageName(const QsciLexer *lexer) const {
     const Highlighter *h = find(lexer);
     return h ? h->name : noHighlight;
 }
 
-QString HighlighterRegistry::componentName(const QsciLexer *lexer) const
-{
+QString HighlighterRegistry::componentName(const QsciLexer *lexer) const {
     const Highlighter *h = find(lexer);
     return h ? h->component : QString();
 }
 
-QString HighlighterRegistry::filter(const QsciLexer *lexer) const
-{
+QString HighlighterRegistry::filter(const QsciLexer *lexer) const {
     const Highlighter *h = find(lexer);
     return h ? h->filter : QString();
 }
 
-void HighlighterRegistry::setFilter(QsciLexer *lexer, const QString &filter)
-{
-    if (auto *h = const_cast<Highlighter *>(find(lexer)))
-        h->filter = filter;
+void HighlighterRegistry::setFilter(QsciLexer *lexer, const QString &filter) {
+    if (auto *h = const_cast<Highlighter *>(find(lexer))) h->filter = filter;
 }
 
-AttributeTable *HighlighterRegistry::attributes(QsciLexer *lexer) const
-{
+AttributeTable *HighlighterRegistry::attributes(QsciLexer *lexer) const {
     const Highlighter *h = find(lexer);
     if (!h) return nullptr;
     // Built when first asked for: most runs never address attributes by name.
@@ -298,13 +270,11 @@ AttributeTable *HighlighterRegistry::attributes(QsciLexer *lexer) const
     return h->attributes.get();
 }
 
-void HighlighterRegistry::setBaseFont(const QFont &font)
-{
+void HighlighterRegistry::setBaseFont(const QFont &font) {
     for (const Highlighter &h : m_highlighters) {
         h.lexer->setDefaultFont(font);
         for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-            if (h.lexer->description(style).isEmpty())
-                continue;
+            if (h.lexer->description(style).isEmpty()) continue;
             const QFont old = h.lexer->font(style);
             QFont changed = font;
             changed.setBold(old.bold());
@@ -316,10 +286,8 @@ void HighlighterRegistry::setBaseFont(const QFont &font)
     }
 }
 
-QString HighlighterRegistry::applyHighlighter(QsciScintilla *editor, QsciLexer *lexer) const
-{
-    if (!editor)
-        return languageName(lexer);
+QString HighlighterRegistry::applyHighlighter(QsciScintilla *editor, QsciLexer *lexer) const {
+    if (!editor) return languageName(lexer);
     editor->setLexer(lexer);
     if (!lexer) {
         // Without a lexer the text must lose the colours of the previous one.

@@ -22,8 +22,7 @@ struct HighlighterEntry {
 };
 using HighlighterList = QList<HighlighterEntry>;
 
-class HighlighterRegistry : public QObject
-{
+class HighlighterRegistry : public QObject {
     Q_OBJECT
 
 public:
@@ -88,23 +87,18 @@ bool languageNameLess(const QString &a, const QString &b);
 // first bar, in which the first occurrence of the extension ends the part or is followed
 // by a semicolon. Later occurrences in the same part are not looked at.
 template <typename FilterOf>
-QsciLexer *highlighterForExtension(const HighlighterList &list, const QString &extension, FilterOf filterOf)
-{
+QsciLexer *highlighterForExtension(const HighlighterList &list, const QString &extension, FilterOf filterOf) {
     const QString ext = extension.toLower();
-    if (ext.isEmpty())
-        return nullptr;
+    if (ext.isEmpty()) return nullptr;
     for (const HighlighterEntry &entry : list) {
         const QString filter = filterOf(entry.lexer).toLower();
         const int bar = filter.indexOf(QLatin1Char('|'));
-        if (bar < 0)
-            continue;
+        if (bar < 0) continue;
         const QString patterns = filter.mid(bar + 1);
         const int at = patterns.indexOf(ext);
-        if (at < 0)
-            continue;
+        if (at < 0) continue;
         const int after = at + int(ext.size());
-        if (after == patterns.size() || patterns.at(after) == QLatin1Char(';'))
-            return entry.lexer;
+        if (after == patterns.size() || patterns.at(after) == QLatin1Char(';')) return entry.lexer;
     }
     return nullptr;
 }

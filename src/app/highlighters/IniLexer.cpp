@@ -14,23 +14,17 @@ IniLexer::IniLexer(QObject *parent)
                 {Assignment, "Assignment", C::Maroon},
                 {Key, "Key", C::Purple},
                 {Value, "Value", C::Blue}},
-               parent)
-{
-}
+               parent) {}
 
-int IniLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int IniLexer::styleLine(const char *text, int length, int, char *styles) const {
     const Line line{text, length, styles};
     line.fill(0, length, Default);
     int first = 0;
-    while (first < length && (line.at(first) == ' ' || line.at(first) == '\t'))
-        ++first;
+    while (first < length && (line.at(first) == ' ' || line.at(first) == '\t')) ++first;
     const int end = line.textEnd();
     int last = end;
-    while (last > first && (line.at(last - 1) == ' ' || line.at(last - 1) == '\t'))
-        --last;
-    if (first == end)
-        return 0;
+    while (last > first && (line.at(last - 1) == ' ' || line.at(last - 1) == '\t')) --last;
+    if (first == end) return 0;
     if (line.at(first) == ';') {
         line.fill(first, end, Comment);
     } else if (line.at(first) == '[' && line.at(last - 1) == ']' && last - first >= 2) {

@@ -5,8 +5,7 @@
 
 // INI files in the form the program itself reads: a line whose first non-blank character
 // is ";" is a comment; a ";" after a value belongs to the value.
-class IniLexer : public OwnLexer
-{
+class IniLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Default, Comment, Section, Assignment, Key, Value };

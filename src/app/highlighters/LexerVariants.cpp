@@ -10,14 +10,12 @@ constexpr int inactiveOffset = 0x40;
 
 // ---------------------------------------------------------------- JavaScript
 
-JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent)
-{
+JavaScriptLexer::JavaScriptLexer(QObject *parent) : QsciLexerJavaScript(parent) {
     // Backquoted template literals, "${...}" included, are strings.
     setHighlightBackQuotedStrings(true);
 }
 
-const char *JavaScriptLexer::keywords(int set) const
-{
+const char *JavaScriptLexer::keywords(int set) const {
     if (set == 1)
         return "async await break case catch class const continue debugger default delete do else enum "
                "export extends false finally for from function get if implements import in instanceof "
@@ -39,31 +37,24 @@ const char *JavaScriptLexer::keywords(int set) const
     return QsciLexerJavaScript::keywords(set);
 }
 
-QString JavaScriptLexer::description(int style) const
-{
+QString JavaScriptLexer::description(int style) const {
     switch (style & ~inactiveOffset) {
     case KeywordSet2:
         return style & inactiveOffset ? QStringLiteral("Inactive non-reserved keyword")
                                       : QStringLiteral("Non-reserved keyword");
-    case GlobalClass:
-        return style & inactiveOffset ? QStringLiteral("Inactive event") : QStringLiteral("Event");
+    case GlobalClass: return style & inactiveOffset ? QStringLiteral("Inactive event") : QStringLiteral("Event");
     case RawString:
         return style & inactiveOffset ? QStringLiteral("Inactive template literal")
                                       : QStringLiteral("Template literal");
-    default:
-        return QsciLexerJavaScript::description(style);
+    default: return QsciLexerJavaScript::description(style);
     }
 }
 
 // ---------------------------------------------------------------- Java
 
-JavaLexer::JavaLexer(QObject *parent) : QsciLexerJava(parent)
-{
-    setHighlightTripleQuotedStrings(true);
-}
+JavaLexer::JavaLexer(QObject *parent) : QsciLexerJava(parent) { setHighlightTripleQuotedStrings(true); }
 
-const char *JavaLexer::keywords(int set) const
-{
+const char *JavaLexer::keywords(int set) const {
     if (set == 1)
         return "abstract assert boolean break byte case catch char class const continue default do double "
                "else enum extends final finally float for goto if implements import instanceof int interface "
@@ -75,22 +66,17 @@ const char *JavaLexer::keywords(int set) const
 
 // The C-family lexer takes a "_" after digits for a user-defined literal suffix, which
 // Java does not have: there "123_456L" is a number with digit separators.
-QString JavaLexer::description(int style) const
-{
+QString JavaLexer::description(int style) const {
     switch (style & ~inactiveOffset) {
-    case UserLiteral:
-        return QsciLexerJava::description(Number | (style & inactiveOffset));
+    case UserLiteral: return QsciLexerJava::description(Number | (style & inactiveOffset));
     case TripleQuotedVerbatimString:
         return style & inactiveOffset ? QStringLiteral("Inactive text block") : QStringLiteral("Text block");
-    default:
-        return QsciLexerJava::description(style);
+    default: return QsciLexerJava::description(style);
     }
 }
 
-QColor JavaLexer::defaultColor(int style) const
-{
-    if ((style & ~inactiveOffset) == UserLiteral)
-        return QsciLexerJava::defaultColor(Number | (style & inactiveOffset));
+QColor JavaLexer::defaultColor(int style) const {
+    if ((style & ~inactiveOffset) == UserLiteral) return QsciLexerJava::defaultColor(Number | (style & inactiveOffset));
     return QsciLexerJava::defaultColor(style);
 }
 
@@ -98,8 +84,7 @@ QColor JavaLexer::defaultColor(int style) const
 
 CSharpLexer::CSharpLexer(QObject *parent) : QsciLexerCSharp(parent) {}
 
-const char *CSharpLexer::keywords(int set) const
-{
+const char *CSharpLexer::keywords(int set) const {
     if (set == 1)
         return "abstract as base bool break byte case catch char checked class const continue decimal default "
                "delegate do double else enum event explicit extern false finally fixed float for foreach goto "
@@ -118,8 +103,7 @@ const char *CSharpLexer::keywords(int set) const
 
 CorbaIdlLexer::CorbaIdlLexer(QObject *parent) : QsciLexerIDL(parent) {}
 
-const char *CorbaIdlLexer::keywords(int set) const
-{
+const char *CorbaIdlLexer::keywords(int set) const {
     if (set == 1)
         return "abstract any attribute boolean case char component const consumes context custom default "
                "double emits enum eventtype exception factory FALSE finder fixed float getraises home import in "
@@ -134,8 +118,7 @@ const char *CorbaIdlLexer::keywords(int set) const
 
 PascalLexer::PascalLexer(QObject *parent) : QsciLexerPascal(parent) {}
 
-const char *PascalLexer::keywords(int set) const
-{
+const char *PascalLexer::keywords(int set) const {
     if (set == 1)
         return "absolute abstract and array as asm assembler automated begin case cdecl class const "
                "constructor delayed deprecated destructor dispid dispinterface div do downto dynamic else end "
@@ -159,8 +142,7 @@ const char *PascalLexer::keywords(int set) const
 
 PythonLexer::PythonLexer(QObject *parent) : QsciLexerPython(parent) {}
 
-const char *PythonLexer::keywords(int set) const
-{
+const char *PythonLexer::keywords(int set) const {
     if (set == 1)
         return "False None True and as assert async await break class continue def del elif else except "
                "finally for from global if import in is lambda nonlocal not or pass raise return try while "
@@ -172,13 +154,9 @@ const char *PythonLexer::keywords(int set) const
 
 PhpLexer::PhpLexer(QObject *parent) : QsciLexerHTML(parent) {}
 
-const char *PhpLexer::language() const
-{
-    return "PHP";
-}
+const char *PhpLexer::language() const { return "PHP"; }
 
-const char *PhpLexer::keywords(int set) const
-{
+const char *PhpLexer::keywords(int set) const {
     // The hypertext lexer compares PHP words in lower case.
     if (set == 5)
         return "__halt_compiler abstract and array as break callable case catch cfunction class clone const "
@@ -197,17 +175,13 @@ const char *PhpLexer::keywords(int set) const
     return QsciLexerHTML::keywords(set);
 }
 
-QString PhpLexer::description(int style) const
-{
-    if (style == PHPComplexVariable)
-        return QStringLiteral("PHP complex variable");
+QString PhpLexer::description(int style) const {
+    if (style == PHPComplexVariable) return QStringLiteral("PHP complex variable");
     return QsciLexerHTML::description(style);
 }
 
-QColor PhpLexer::defaultColor(int style) const
-{
-    if (style == PHPComplexVariable)
-        return QsciLexerHTML::defaultColor(PHPDoubleQuotedVariable);
+QColor PhpLexer::defaultColor(int style) const {
+    if (style == PHPComplexVariable) return QsciLexerHTML::defaultColor(PHPDoubleQuotedVariable);
     return QsciLexerHTML::defaultColor(style);
 }
 
@@ -215,11 +189,10 @@ QColor PhpLexer::defaultColor(int style) const
 
 SybaseSqlLexer::SybaseSqlLexer(QObject *parent) : QsciLexerSQL(parent) {}
 
-const char *SybaseSqlLexer::keywords(int set) const
-{
-    if (set != 1)
-        return QsciLexerSQL::keywords(set);
-    static const QByteArray words = QByteArray(QsciLexerSQL::keywords(1))
+const char *SybaseSqlLexer::keywords(int set) const {
+    if (set != 1) return QsciLexerSQL::keywords(set);
+    static const QByteArray words =
+        QByteArray(QsciLexerSQL::keywords(1))
         + " begin break checkpoint clustered compute convert dbcc deallocate declare dump exec execute "
           "fetch go holdlock identity kill lineno load nonclustered noholdlock numeric_truncation offsets "
           "online perm permanent print proc raiserror readtext reconfigure replace return rowcount save "

@@ -15,8 +15,7 @@
 
 // JavaScript of ECMAScript 2015 and later: template literals are strings, and two further
 // word lists hold browser objects and functions (non-reserved keywords) and event handlers.
-class JavaScriptLexer : public QsciLexerJavaScript
-{
+class JavaScriptLexer : public QsciLexerJavaScript {
     Q_OBJECT
 public:
     explicit JavaScriptLexer(QObject *parent = nullptr);
@@ -25,8 +24,7 @@ public:
 };
 
 // Java with text blocks ("""...""") as strings and underscores in numbers (123_456L).
-class JavaLexer : public QsciLexerJava
-{
+class JavaLexer : public QsciLexerJava {
     Q_OBJECT
 public:
     explicit JavaLexer(QObject *parent = nullptr);
@@ -36,8 +34,7 @@ public:
 };
 
 // C# with its contextual keywords (var, async, await, ...).
-class CSharpLexer : public QsciLexerCSharp
-{
+class CSharpLexer : public QsciLexerCSharp {
     Q_OBJECT
 public:
     explicit CSharpLexer(QObject *parent = nullptr);
@@ -45,8 +42,7 @@ public:
 };
 
 // CORBA IDL: the OMG interface definition language.
-class CorbaIdlLexer : public QsciLexerIDL
-{
+class CorbaIdlLexer : public QsciLexerIDL {
     Q_OBJECT
 public:
     explicit CorbaIdlLexer(QObject *parent = nullptr);
@@ -54,8 +50,7 @@ public:
 };
 
 // Object Pascal with the predeclared types and constants among the keywords.
-class PascalLexer : public QsciLexerPascal
-{
+class PascalLexer : public QsciLexerPascal {
     Q_OBJECT
 public:
     explicit PascalLexer(QObject *parent = nullptr);
@@ -63,8 +58,7 @@ public:
 };
 
 // Python 3: True, False and None are keywords; print and exec are functions.
-class PythonLexer : public QsciLexerPython
-{
+class PythonLexer : public QsciLexerPython {
     Q_OBJECT
 public:
     explicit PythonLexer(QObject *parent = nullptr);
@@ -72,8 +66,7 @@ public:
 };
 
 // PHP pages: the hypertext lexer styles both the HTML around the scripts and the PHP inside.
-class PhpLexer : public QsciLexerHTML
-{
+class PhpLexer : public QsciLexerHTML {
     Q_OBJECT
 public:
     // The braces and the variable of "{$x}" inside a double-quoted string.
@@ -87,8 +80,7 @@ public:
 };
 
 // SQL with the Transact-SQL words of the Sybase dialect among the keywords.
-class SybaseSqlLexer : public QsciLexerSQL
-{
+class SybaseSqlLexer : public QsciLexerSQL {
     Q_OBJECT
 public:
     explicit SybaseSqlLexer(QObject *parent = nullptr);

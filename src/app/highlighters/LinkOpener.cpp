@@ -14,77 +14,56 @@
 
 namespace {
 
-bool isLinkStyle(int style)
-{
-    return style == UriLexer::Uri || style == UriLexer::VisitedUri;
-}
+bool isLinkStyle(int style) { return style == UriLexer::Uri || style == UriLexer::VisitedUri; }
 
 } // namespace
 
 LinkOpener::LinkOpener(QsciScintilla *editor, UriLexer *lexer, OpenFunction open)
-    : QObject(editor), m_editor(editor), m_lexer(lexer), m_open(std::move(open))
-{
-    if (!m_open)
-        m_open = [](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); };
+    : QObject(editor), m_editor(editor), m_lexer(lexer), m_open(std::move(open)) {
+    if (!m_open) m_open = [](const QString &url) { QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode)); };
     m_editor->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, LinkIndicator, QsciScintillaBase::INDIC_PLAIN);
     m_editor->viewport()->installEventFilter(this);
     m_editor->installEventFilter(this);
     m_editor->viewport()->setMouseTracking(true);
 }
 
-bool LinkOpener::active() const
-{
-    return m_lexer && m_editor->lexer() == m_lexer;
-}
+bool LinkOpener::active() const { return m_lexer && m_editor->lexer() == m_lexer; }
 
-QString LinkOpener::linkAt(long position, long *start, long *end) const
-{
-    if (!active() || position < 0)
-        return {};
+QString LinkOpener::linkAt(long position, long *start, long *end) const {
+    if (!active() || position < 0) return {};
     const auto styleAt = [this](long pos) {
         return int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
     };
     const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    if (position >= length || !isLinkStyle(styleAt(position)))
-        return {};
+    if (position >= length || !isLinkStyle(styleAt(position))) return {};
     long from = position;
     long to = position + 1;
-    while (from > 0 && isLinkStyle(styleAt(from - 1)))
-        --from;
-    while (to < length && isLinkStyle(styleAt(to)))
-        ++to;
+    while (from > 0 && isLinkStyle(styleAt(from - 1))) --from;
+    while (to < length && isLinkStyle(styleAt(to))) ++to;
     QByteArray bytes(int(to - from), '\0');
     m_editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
-    if (start)
-        *start = from;
-    if (end)
-        *end = to;
+    if (start) *start = from;
+    if (end) *end = to;
     return QString::fromUtf8(bytes);
 }
 
-long LinkOpener::positionAt(const QPoint &viewportPoint) const
-{
+long LinkOpener::positionAt(const QPoint &viewportPoint) const {
     int marginWidth = 0;
-    for (int margin = 0; margin < m_editor->margins(); ++margin)
-        marginWidth += m_editor->marginWidth(margin);
-    if (viewportPoint.x() < marginWidth)
-        return -1;
+    for (int margin = 0; margin < m_editor->margins(); ++margin) marginWidth += m_editor->marginWidth(margin);
+    if (viewportPoint.x() < marginWidth) return -1;
     return m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
                                    static_cast<unsigned long>(viewportPoint.x()), long(viewportPoint.y()));
 }
 
-bool LinkOpener::openLinkAt(long position)
-{
+bool LinkOpener::openLinkAt(long position) {
     const QString link = linkAt(position);
-    if (link.isEmpty())
-        return false;
+    if (link.isEmpty()) return false;
     m_open(UriLexer::linkTarget(link));
     m_lexer->markVisited(link);
     return true;
 }
 
-void LinkOpener::showLinkAt(const QPoint &viewportPoint)
-{
+void LinkOpener::showLinkAt(const QPoint &viewportPoint) {
     long start = -1, end = -1;
     if (linkAt(positionAt(viewportPoint), &start, &end).isEmpty()) {
         clearLink();
@@ -101,10 +80,8 @@ void LinkOpener::showLinkAt(const QPoint &viewportPoint)
     m_editor->viewport()->setCursor(Qt::PointingHandCursor);
 }
 
-void LinkOpener::clearLink()
-{
-    if (m_shownStart < 0)
-        return;
+void LinkOpener::clearLink() {
+    if (m_shownStart < 0) return;
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, LinkIndicator);
     m_editor->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(m_shownStart),
                             m_shownEnd - m_shownStart);
@@ -112,10 +89,8 @@ void LinkOpener::clearLink()
     m_editor->viewport()->unsetCursor();
 }
 
-bool LinkOpener::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_forwarding)
-        return false;
+bool LinkOpener::eventFilter(QObject *watched, QEvent *event) {
+    if (m_forwarding) return false;
     switch (event->type()) {
     case QEvent::MouseMove: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -164,11 +139,9 @@ bool LinkOpener::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::Leave:
-        if (watched == m_editor->viewport())
-            clearLink();
+        if (watched == m_editor->viewport()) clearLink();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

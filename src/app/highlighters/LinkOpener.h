@@ -10,8 +10,7 @@
 class QsciScintilla;
 class UriLexer;
 
-class LinkOpener : public QObject
-{
+class LinkOpener : public QObject {
     Q_OBJECT
 
 public:

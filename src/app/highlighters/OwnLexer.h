@@ -18,8 +18,7 @@ class QsciScintilla;
 // Styling restarts at the beginning of the first line not yet styled; the state at
 // the end of each line (for constructs spanning lines) is kept in Scintilla's line
 // state, so an edit only costs the lines from the edit to the end of the visible area.
-class OwnLexer : public QsciLexerCustom
-{
+class OwnLexer : public QsciLexerCustom {
     Q_OBJECT
 
 public:

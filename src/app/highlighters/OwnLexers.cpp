@@ -13,8 +13,7 @@ namespace C = TokenColour;
 namespace {
 
 // A double- or single-quoted string from i (at the quote) with backslash escapes; returns its end.
-int quotedEnd(const Line &line, int i, bool backslashEscapes)
-{
+int quotedEnd(const Line &line, int i, bool backslashEscapes) {
     const unsigned char quote = line.at(i);
     for (++i; i < line.length; ++i) {
         const unsigned char c = line.at(i);
@@ -28,11 +27,10 @@ int quotedEnd(const Line &line, int i, bool backslashEscapes)
     return line.length;
 }
 
-int numberEnd(const Line &line, int i)
-{
-    while (i < line.length && (isWordChar(line.at(i)) || line.at(i) == '.'
-                               || ((line.at(i) == '+' || line.at(i) == '-')
-                                   && (line.at(i - 1) == 'e' || line.at(i - 1) == 'E'))))
+int numberEnd(const Line &line, int i) {
+    while (i < line.length
+           && (isWordChar(line.at(i)) || line.at(i) == '.'
+               || ((line.at(i) == '+' || line.at(i) == '-') && (line.at(i - 1) == 'e' || line.at(i - 1) == 'E'))))
         ++i;
     return i;
 }
@@ -54,31 +52,22 @@ AwkLexer::AwkLexer(QObject *parent)
                 {String, "String", C::DarkRed},
                 {RegExp, "Regular Expression", C::Brown},
                 {Symbol, "Symbol", {}}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
-const char *const awkKeywords =
-    "BEGIN END BEGINFILE ENDFILE function func if else while for do break "
-    "continue next nextfile exit return delete in getline print printf switch "
-    "case default";
-const char *const awkFunctions =
-    "length substr index split sub gsub gensub match sprintf sin cos atan2 "
-    "exp log sqrt int rand srand tolower toupper system close fflush strftime "
-    "systime mktime asort asorti patsplit";
-const char *const awkVariables =
-    "NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
-    "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO";
+const char *const awkKeywords = "BEGIN END BEGINFILE ENDFILE function func if else while for do break "
+                                "continue next nextfile exit return delete in getline print printf switch "
+                                "case default";
+const char *const awkFunctions = "length substr index split sub gsub gensub match sprintf sin cos atan2 "
+                                 "exp log sqrt int rand srand tolower toupper system close fflush strftime "
+                                 "systime mktime asort asorti patsplit";
+const char *const awkVariables = "NR NF FS OFS ORS RS FILENAME FNR SUBSEP RSTART RLENGTH CONVFMT OFMT "
+                                 "ENVIRON ARGC ARGV ARGIND RT IGNORECASE FIELDWIDTHS FPAT PROCINFO";
 } // namespace
 
-const char *AwkLexer::keywords(int set) const
-{
-    return keywordSet({awkKeywords, awkFunctions, awkVariables}, set);
-}
+const char *AwkLexer::keywords(int set) const { return keywordSet({awkKeywords, awkFunctions, awkVariables}, set); }
 
-int AwkLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int AwkLexer::styleLine(const char *text, int length, int, char *styles) const {
     static const WordSet keywords(awkKeywords, true);
     static const WordSet functions(awkFunctions, true);
     static const WordSet variables(awkVariables, true);
@@ -155,31 +144,22 @@ DfmLexer::DfmLexer(QObject *parent)
                 {String, "String", C::DarkRed},
                 {Symbol, "Symbol", {}},
                 {BinaryData, "Binary Data", C::Gray}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
-const char *const dfmKeys =
-    "object inherited inline end item true false nil";
+const char *const dfmKeys = "object inherited inline end item true false nil";
 } // namespace
 
-const char *DfmLexer::keywords(int set) const
-{
-    return keywordSet({dfmKeys}, set);
-}
+const char *DfmLexer::keywords(int set) const { return keywordSet({dfmKeys}, set); }
 
-int DfmLexer::styleLine(const char *text, int length, int state, char *styles) const
-{
+int DfmLexer::styleLine(const char *text, int length, int state, char *styles) const {
     static const WordSet keys(dfmKeys, false);
     const Line line{text, length, styles};
     int i = 0;
     if (state == BinaryData) {
-        while (i < length && line.at(i) != '}')
-            ++i;
+        while (i < length && line.at(i) != '}') ++i;
         line.fill(0, i, BinaryData);
-        if (i == length)
-            return BinaryData;
+        if (i == length) return BinaryData;
     }
     while (i < length) {
         const unsigned char c = line.at(i);
@@ -192,12 +172,10 @@ int DfmLexer::styleLine(const char *text, int length, int state, char *styles) c
             end = i;
             while (line.at(end) == '\'' || line.at(end) == '#') {
                 if (line.at(end) == '#') {
-                    for (++end; isDigit(line.at(end)) || line.at(end) == '$'; ++end) {
-                    }
+                    for (++end; isDigit(line.at(end)) || line.at(end) == '$'; ++end) {}
                 } else {
                     end = quotedEnd(line, end, false);
-                    if (line.at(end) == '\'')
-                        continue; // a doubled quote inside the string
+                    if (line.at(end) == '\'') continue; // a doubled quote inside the string
                 }
             }
             style = String;
@@ -210,11 +188,9 @@ int DfmLexer::styleLine(const char *text, int length, int state, char *styles) c
         } else if (c == '{') {
             line.fill(i, i + 1, Symbol);
             end = i + 1;
-            while (end < length && line.at(end) != '}')
-                ++end;
+            while (end < length && line.at(end) != '}') ++end;
             line.fill(i + 1, end, BinaryData);
-            if (end == length)
-                return BinaryData;
+            if (end == length) return BinaryData;
             i = advance(i, end);
             continue;
         }
@@ -237,15 +213,12 @@ VrmlLexer::VrmlLexer(QObject *parent)
                 {Number, "Number", C::Blue},
                 {String, "String", C::DarkRed},
                 {Symbol, "Symbol", {}}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
-const char *const vrmlKeywords =
-    "DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
-    "exposedField field inputOnly outputOnly inputOutput initializeOnly "
-    "PROFILE COMPONENT EXPORT IMPORT AS META UNIT";
+const char *const vrmlKeywords = "DEF USE PROTO EXTERNPROTO ROUTE TO IS TRUE FALSE NULL eventIn eventOut "
+                                 "exposedField field inputOnly outputOnly inputOutput initializeOnly "
+                                 "PROFILE COMPONENT EXPORT IMPORT AS META UNIT";
 const char *const vrmlNodes =
     "Anchor Appearance AudioClip Background Billboard Box Collision Color ColorInterpolator Cone "
     "Coordinate CoordinateInterpolator Cylinder CylinderSensor DirectionalLight ElevationGrid Extrusion "
@@ -254,19 +227,14 @@ const char *const vrmlNodes =
     "PointSet PositionInterpolator ProximitySensor ScalarInterpolator Script Shape Sound Sphere "
     "SphereSensor SpotLight Switch Text TextureCoordinate TextureTransform TimeSensor TouchSensor "
     "Transform Viewpoint VisibilitySensor WorldInfo";
-const char *const vrmlFieldTypes =
-    "SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
-    "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
-    "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d";
+const char *const vrmlFieldTypes = "SFBool SFColor SFFloat SFImage SFInt32 SFNode SFRotation SFString SFTime "
+                                   "SFVec2f SFVec3f MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime "
+                                   "MFVec2f MFVec3f SFDouble MFDouble SFVec3d MFVec3d";
 } // namespace
 
-const char *VrmlLexer::keywords(int set) const
-{
-    return keywordSet({vrmlKeywords, vrmlNodes, vrmlFieldTypes}, set);
-}
+const char *VrmlLexer::keywords(int set) const { return keywordSet({vrmlKeywords, vrmlNodes, vrmlFieldTypes}, set); }
 
-int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) const
-{
+int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) const {
     static const WordSet keywords(vrmlKeywords, true);
     static const WordSet nodes(vrmlNodes, true);
     static const WordSet fieldTypes(vrmlFieldTypes, true);
@@ -274,8 +242,7 @@ int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) 
     int i = 0;
     if (state == String) {
         // A string continued from the line before runs to its closing quote.
-        while (i < length && line.at(i) != '"')
-            i += line.at(i) == '\\' ? 2 : 1;
+        while (i < length && line.at(i) != '"') i += line.at(i) == '\\' ? 2 : 1;
         if (i >= length) {
             line.fill(0, length, String);
             return String;
@@ -292,20 +259,19 @@ int VrmlLexer::styleLine(const char *text, int length, int state, char *styles) 
             end = length;
             style = Comment;
         } else if (c == '"') {
-            while (end < length && line.at(end) != '"')
-                end += line.at(end) == '\\' ? 2 : 1;
+            while (end < length && line.at(end) != '"') end += line.at(end) == '\\' ? 2 : 1;
             if (end >= length) {
                 line.fill(i, length, String);
                 return String;
             }
             ++end;
             style = String;
-        } else if (isDigit(c) || ((c == '-' || c == '+' || c == '.') && (isDigit(line.at(i + 1)) || line.at(i + 1) == '.'))) {
+        } else if (isDigit(c)
+                   || ((c == '-' || c == '+' || c == '.') && (isDigit(line.at(i + 1)) || line.at(i + 1) == '.'))) {
             end = numberEnd(line, i + 1);
             style = Number;
         } else if (isWordStart(c)) {
-            while (end < length && (isWordChar(line.at(end)) || line.at(end) == '-'))
-                ++end;
+            while (end < length && (isWordChar(line.at(end)) || line.at(end) == '-')) ++end;
             const int n = end - i;
             style = keywords.contains(text + i, n)     ? ReservedWord
                     : nodes.contains(text + i, n)      ? Node
@@ -333,12 +299,9 @@ CobolLexer::CobolLexer(QObject *parent)
                 {String, "String", C::DarkRed},
                 {Symbol, "Symbol", {}},
                 {IdentificationArea, "Identification Area", C::Gray, FontItalic}},
-               parent)
-{
-}
+               parent) {}
 
-void CobolLexer::setAreas(int areaA, int areaB, int codeEnd)
-{
+void CobolLexer::setAreas(int areaA, int areaB, int codeEnd) {
     m_areaA = areaA;
     m_areaB = areaB;
     m_codeEnd = codeEnd;
@@ -377,20 +340,15 @@ const char *const cobolKeywords =
     "zero zeroes zeros";
 } // namespace
 
-const char *CobolLexer::keywords(int set) const
-{
-    return keywordSet({cobolKeywords}, set);
-}
+const char *CobolLexer::keywords(int set) const { return keywordSet({cobolKeywords}, set); }
 
-int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int CobolLexer::styleLine(const char *text, int length, int, char *styles) const {
     static const WordSet keywords(cobolKeywords, false);
     const Line line{text, length, styles};
     // Columns count characters, not the bytes of multi-byte characters.
     QVarLengthArray<int, 256> columns(length + 1);
     int column = 0;
-    for (int b = 0; b < length; ++b)
-        columns[b] = (b > 0 && (line.at(b) & 0xC0) == 0x80) ? columns[b - 1] : column++;
+    for (int b = 0; b < length; ++b) columns[b] = (b > 0 && (line.at(b) & 0xC0) == 0x80) ? columns[b - 1] : column++;
     columns[length] = column;
 
     const int indicatorColumn = m_areaA - 1;
@@ -402,8 +360,7 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
         if (indicator == '*' || indicator == '/') {
             // A comment line ends with the code as well: its columns beyond are the identification area.
             int end = i;
-            while (end < length && columns[end] <= m_codeEnd && !isLineBreak(line.at(end)))
-                ++end;
+            while (end < length && columns[end] <= m_codeEnd && !isLineBreak(line.at(end))) ++end;
             const int textEnd = line.textEnd();
             line.fill(i, end, Comment);
             line.fill(end, textEnd, IdentificationArea);
@@ -419,8 +376,7 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
         int style = Symbol;
         if (columns[i] > m_codeEnd && c != '\r' && c != '\n') {
             end = length;
-            while (end > i && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n'))
-                --end;
+            while (end > i && (line.at(end - 1) == '\r' || line.at(end - 1) == '\n')) --end;
             style = IdentificationArea;
         } else if (isSpace(c)) {
             style = Space;
@@ -432,12 +388,13 @@ int CobolLexer::styleLine(const char *text, int length, int, char *styles) const
             style = String;
         } else if (isDigit(c) || ((c == '+' || c == '-' || c == '.') && isDigit(line.at(i + 1)))) {
             end = i + 1;
-            while (end < length && (isDigit(line.at(end)) || ((line.at(end) == '.' || line.at(end) == ',') && isDigit(line.at(end + 1)))))
+            while (end < length
+                   && (isDigit(line.at(end))
+                       || ((line.at(end) == '.' || line.at(end) == ',') && isDigit(line.at(end + 1)))))
                 ++end;
             if (isWordStart(line.at(end)) || line.at(end) == '-') {
                 // Data names may start with a digit: 01-RECORD.
-                while (end < length && (isWordChar(line.at(end)) || line.at(end) == '-'))
-                    ++end;
+                while (end < length && (isWordChar(line.at(end)) || line.at(end) == '-')) ++end;
                 style = Identifier;
             } else {
                 style = Number;

@@ -3,8 +3,7 @@
 
 #include "OwnLexer.h"
 
-class AwkLexer : public OwnLexer
-{
+class AwkLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Function, Variable, Field, Number, String, RegExp, Symbol };
@@ -17,8 +16,7 @@ protected:
 };
 
 // Text form files of the visual form designers: object trees of "Name = value" lines.
-class DfmLexer : public OwnLexer
-{
+class DfmLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Space, Key, Identifier, Number, String, Symbol, BinaryData };
@@ -30,8 +28,7 @@ protected:
     int styleLine(const char *text, int length, int state, char *styles) const override;
 };
 
-class VrmlLexer : public OwnLexer
-{
+class VrmlLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Space, Comment, Identifier, ReservedWord, Node, FieldType, Number, String, Symbol };
@@ -45,11 +42,22 @@ protected:
 
 // Fixed-form COBOL: sequence numbers, indicator column, area A, area B and the
 // identification area beyond the end of the code. Columns are counted from 0.
-class CobolLexer : public OwnLexer
-{
+class CobolLexer : public OwnLexer {
     Q_OBJECT
 public:
-    enum Style { Space, SequenceNumber, Indicator, Comment, AreaA, Identifier, ReservedWord, Number, String, Symbol, IdentificationArea };
+    enum Style {
+        Space,
+        SequenceNumber,
+        Indicator,
+        Comment,
+        AreaA,
+        Identifier,
+        ReservedWord,
+        Number,
+        String,
+        Symbol,
+        IdentificationArea
+    };
     explicit CobolLexer(QObject *parent = nullptr);
     // The word lists the lexer colours, numbered from 1.
     const char *keywords(int set) const override;

@@ -19,17 +19,16 @@ const char *const rubyKeywords =
 // it interpolates, whether its end word may be indented, and the end word's number.
 enum LineKind { Normal, InPod, InData, InString, InHereDocument };
 constexpr int kindMask = 7;
-constexpr int stringStyleShift = 3;     // 6 bits
-constexpr int stringCloseShift = 9;     // 8 bits
-constexpr int stringDepthShift = 17;    // 8 bits
+constexpr int stringStyleShift = 3;  // 6 bits
+constexpr int stringCloseShift = 9;  // 8 bits
+constexpr int stringDepthShift = 17; // 8 bits
 constexpr int stringInterpolates = 1 << 25;
 constexpr int hereInterpolates = 8;
 constexpr int hereIndented = 16;
 constexpr int hereNumberShift = 5;
 constexpr int maxInterpolationDepth = 4;
 
-unsigned char closingOf(unsigned char open)
-{
+unsigned char closingOf(unsigned char open) {
     switch (open) {
     case '(': return ')';
     case '[': return ']';
@@ -39,8 +38,7 @@ unsigned char closingOf(unsigned char open)
     }
 }
 
-unsigned char openingOf(unsigned char close)
-{
+unsigned char openingOf(unsigned char close) {
     switch (close) {
     case ')': return '(';
     case ']': return '[';
@@ -58,13 +56,11 @@ struct Quote {
     int depth;
     bool interpolates;
 
-    int state() const
-    {
+    int state() const {
         return InString | (style << stringStyleShift) | (close << stringCloseShift)
                | (std::min(depth, 255) << stringDepthShift) | (interpolates ? stringInterpolates : 0);
     }
-    static Quote fromState(int state)
-    {
+    static Quote fromState(int state) {
         return {(state >> stringStyleShift) & 63, static_cast<unsigned char>((state >> stringCloseShift) & 255),
                 (state >> stringDepthShift) & 255, (state & stringInterpolates) != 0};
     }
@@ -72,8 +68,7 @@ struct Quote {
 
 // Styles one line: it keeps what the code so far expects (a value or an operator, the
 // name that def, class or module defines) and what the line leaves open for the next.
-class RubyLine
-{
+class RubyLine {
 public:
     RubyLine(WordNumbers &delimiters, const Line &line) : m_delimiters(delimiters), m_line(line) {}
 
@@ -107,29 +102,24 @@ private:
 
 // A "/", "%" or "<<" begins a literal where a value is expected: after an operator, or
 // after a method name and a blank when no blank follows (puts /x/, puts %w[a]).
-bool RubyLine::valueExpected(int i) const
-{
-    if (!m_afterOperand)
-        return true;
+bool RubyLine::valueExpected(int i) const {
+    if (!m_afterOperand) return true;
     return m_afterIdentifier && i > 0 && isSpace(m_line.at(i - 1)) && !isSpace(m_line.at(i + 1));
 }
 
 // A string whose opening runs from i to from; one left open at the line end goes on in
 // the next line, unless it is inside an interpolation.
-int RubyLine::openString(int i, int from, Quote quote, int interpolation)
-{
+int RubyLine::openString(int i, int from, Quote quote, int interpolation) {
     m_line.fill(i, from, quote.style);
     bool closed = false;
     const int end = stringBody(from, quote, &closed, interpolation);
-    if (!closed && interpolation == 0)
-        m_state = quote.state();
+    if (!closed && interpolation == 0) m_state = quote.state();
     m_afterOperand = true;
     m_afterIdentifier = false;
     return end;
 }
 
-int RubyLine::stringBody(int i, Quote &quote, bool *closed, int interpolation)
-{
+int RubyLine::stringBody(int i, Quote &quote, bool *closed, int interpolation) {
     const Line &line = m_line;
     const unsigned char open = openingOf(quote.close);
     int runStart = i;
@@ -143,8 +133,7 @@ int RubyLine::stringBody(int i, Quote &quote, bool *closed, int interpolation)
         if (c == quote.close && quote.depth == 0 && quote.close != 0) {
             ++i;
             if (quote.style == RubyLexer::Regex || quote.style == RubyLexer::PercentStringr)
-                while (isLetter(line.at(i)) && line.at(i) < 0x80)
-                    ++i; // flags: /x/im
+                while (isLetter(line.at(i)) && line.at(i) < 0x80) ++i; // flags: /x/im
             *closed = true;
             break;
         }
@@ -167,40 +156,32 @@ int RubyLine::stringBody(int i, Quote &quote, bool *closed, int interpolation)
     return i;
 }
 
-int RubyLine::number(int i) const
-{
+int RubyLine::number(int i) const {
     const Line &line = m_line;
     if (line.at(i) == '0' && inSet("xXbBoO", line.at(i + 1)) && isWordChar(line.at(i + 2))) {
         i += 2;
-        while (isWordChar(line.at(i)) && line.at(i) < 0x80)
-            ++i;
+        while (isWordChar(line.at(i)) && line.at(i) < 0x80) ++i;
         return i;
     }
     const auto digits = [&](int from) {
-        while (isDigit(line.at(from)) || (line.at(from) == '_' && isDigit(line.at(from + 1))))
-            ++from;
+        while (isDigit(line.at(from)) || (line.at(from) == '_' && isDigit(line.at(from + 1)))) ++from;
         return from;
     };
     i = digits(i);
-    if (line.at(i) == '.' && isDigit(line.at(i + 1)))
-        i = digits(i + 1);
+    if (line.at(i) == '.' && isDigit(line.at(i + 1))) i = digits(i + 1);
     if ((line.at(i) == 'e' || line.at(i) == 'E')) {
         const int sign = line.at(i + 1) == '+' || line.at(i + 1) == '-' ? 1 : 0;
-        if (isDigit(line.at(i + 1 + sign)))
-            i = digits(i + 1 + sign);
+        if (isDigit(line.at(i + 1 + sign))) i = digits(i + 1 + sign);
     }
-    if ((line.at(i) == 'r' || line.at(i) == 'i') && !isWordChar(line.at(i + 1)))
-        ++i;
+    if ((line.at(i) == 'r' || line.at(i) == 'i') && !isWordChar(line.at(i + 1))) ++i;
     return i;
 }
 
-int RubyLine::word(int i)
-{
+int RubyLine::word(int i) {
     static const WordSet keywords(rubyKeywords, true);
     const Line &line = m_line;
     int end = line.wordEnd(i);
-    if ((line.at(end) == '?' || line.at(end) == '!') && line.at(end + 1) != '=')
-        ++end; // empty?, save!
+    if ((line.at(end) == '?' || line.at(end) == '!') && line.at(end + 1) != '=') ++end; // empty?, save!
     const int n = end - i;
     const bool afterDot = i > 0 && line.at(i - 1) == '.' && line.at(i - 2) != '.';
     int style = RubyLexer::Identifier;
@@ -220,8 +201,8 @@ int RubyLine::word(int i)
     } else if (!afterDot && keywords.contains(line.text + i, n)) {
         style = RubyLexer::Keyword;
         const QByteArray w(line.text + i, n);
-        m_nameStyle = w == "def" ? RubyLexer::FunctionMethodName
-                      : w == "class" ? RubyLexer::ClassName
+        m_nameStyle = w == "def"      ? RubyLexer::FunctionMethodName
+                      : w == "class"  ? RubyLexer::ClassName
                       : w == "module" ? RubyLexer::ModuleName
                                       : -1;
     }
@@ -234,8 +215,7 @@ int RubyLine::word(int i)
 }
 
 // %w[...], %q(...), %r{...}, %(...) and the other percent literals.
-int RubyLine::percentLiteral(int i, int interpolation)
-{
+int RubyLine::percentLiteral(int i, int interpolation) {
     const Line &line = m_line;
     unsigned char kind = line.at(i + 1);
     int open = i + 1;
@@ -244,12 +224,14 @@ int RubyLine::percentLiteral(int i, int interpolation)
     else
         kind = 'Q';
     const unsigned char delimiter = line.at(open);
-    if (!inSet("qQwWiIrxs", kind) || delimiter == 0 || isSpace(delimiter) || isWordChar(delimiter))
-        return i;
+    if (!inSet("qQwWiIrxs", kind) || delimiter == 0 || isSpace(delimiter) || isWordChar(delimiter)) return i;
     int style = RubyLexer::PercentStringQ;
     switch (kind) {
     case 'q': style = RubyLexer::PercentStringq; break;
-    case 'w': case 'W': case 'i': case 'I': style = RubyLexer::PercentStringw; break;
+    case 'w':
+    case 'W':
+    case 'i':
+    case 'I': style = RubyLexer::PercentStringw; break;
     case 'r': style = RubyLexer::PercentStringr; break;
     case 'x': style = RubyLexer::PercentStringx; break;
     case 's': style = RubyLexer::Symbol; break;
@@ -261,20 +243,16 @@ int RubyLine::percentLiteral(int i, int interpolation)
 
 // <<ID, <<-ID, <<~ID, with the end word quoted or not; the first one of the line is read
 // from the next line on.
-int RubyLine::hereDocumentStart(int i)
-{
+int RubyLine::hereDocumentStart(int i) {
     const Line &line = m_line;
     int end = i + 2;
     const bool indented = line.at(end) == '-' || line.at(end) == '~';
-    if (indented)
-        ++end;
+    if (indented) ++end;
     const unsigned char quote = inSet("'\"`", line.at(end)) ? line.at(end) : 0;
     const int wordStart = quote ? end + 1 : end;
     int wordEnd = wordStart;
-    while (isWordChar(line.at(wordEnd)))
-        ++wordEnd;
-    if (wordEnd == wordStart || (quote && line.at(wordEnd) != quote))
-        return i;
+    while (isWordChar(line.at(wordEnd))) ++wordEnd;
+    if (wordEnd == wordStart || (quote && line.at(wordEnd) != quote)) return i;
     line.fill(i, end, RubyLexer::Operator);
     end = quote ? wordEnd + 1 : wordEnd;
     line.fill(wordStart - (quote ? 1 : 0), end, RubyLexer::HereDocumentDelimiter);
@@ -287,8 +265,7 @@ int RubyLine::hereDocumentStart(int i)
     return end;
 }
 
-int RubyLine::code(int i, int interpolation)
-{
+int RubyLine::code(int i, int interpolation) {
     const Line &line = m_line;
     int braces = 0;
     while (i < line.length) {
@@ -299,13 +276,12 @@ int RubyLine::code(int i, int interpolation)
             i = end;
             continue;
         }
-        if (c == '}' && interpolation > 0 && braces == 0)
-            return i;
+        if (c == '}' && interpolation > 0 && braces == 0) return i;
         if (c == '#') {
             end = line.textEnd();
             line.fill(i, end, RubyLexer::Comment);
         } else if (c == '"' || c == '`' || c == '\'') {
-            const int style = c == '"' ? RubyLexer::DoubleQuotedString
+            const int style = c == '"'   ? RubyLexer::DoubleQuotedString
                               : c == '`' ? RubyLexer::Backticks
                                          : RubyLexer::SingleQuotedString;
             end = openString(i, i + 1, {style, c, 0, c != '\''}, interpolation);
@@ -319,8 +295,7 @@ int RubyLine::code(int i, int interpolation)
             end = openString(i, i + 2, {RubyLexer::Symbol, '"', 0, true}, interpolation);
         } else if (c == ':' && isWordStart(line.at(i + 1)) && line.at(i - 1) != ':') {
             end = line.wordEnd(i + 1);
-            if (inSet("?!=", line.at(end)) && line.at(end + 1) != '=')
-                ++end;
+            if (inSet("?!=", line.at(end)) && line.at(end + 1) != '=') ++end;
             line.fill(i, end, RubyLexer::Symbol);
             m_afterOperand = true;
             m_afterIdentifier = false;
@@ -354,23 +329,19 @@ int RubyLine::code(int i, int interpolation)
             line.fill(i, end, RubyLexer::Operator);
             m_afterOperand = c == ')' || c == ']' || c == '}';
             m_afterIdentifier = false;
-            if (c != '.' && c != ':')
-                m_nameStyle = -1;
+            if (c != '.' && c != ':') m_nameStyle = -1;
         }
         i = advance(i, end);
-        if (m_state != Normal)
-            return line.length;
+        if (m_state != Normal) return line.length;
     }
     return line.length;
 }
 
-bool RubyLine::hereDocumentLine(int state)
-{
+bool RubyLine::hereDocumentLine(int state) {
     const Line &line = m_line;
     int first = 0;
     if (state & hereIndented)
-        while (line.at(first) == ' ' || line.at(first) == '\t')
-            ++first;
+        while (line.at(first) == ' ' || line.at(first) == '\t') ++first;
     const QByteArray delimiter = m_delimiters.word(state >> hereNumberShift);
     if (line.textEnd() - first == delimiter.size() && line.startsWith(first, delimiter.constData())) {
         line.fill(0, line.length, RubyLexer::HereDocumentDelimiter);
@@ -418,30 +389,20 @@ RubyLexer::RubyLexer(QObject *parent)
                 {Stdout, "stdout", C::Black, 0, QColor(0xFF, 0x80, 0x80)},
                 {Stderr, "stderr", C::Black, 0, QColor(0xFF, 0x80, 0x80)}},
                parent),
-      m_delimiters(1 << (31 - hereNumberShift))
-{
-}
+      m_delimiters(1 << (31 - hereNumberShift)) {}
 
-const char *RubyLexer::keywords(int set) const
-{
-    return keywordSet({rubyKeywords}, set);
-}
+const char *RubyLexer::keywords(int set) const { return keywordSet({rubyKeywords}, set); }
 
-int RubyLexer::styleLine(const char *text, int length, int state, char *styles) const
-{
+int RubyLexer::styleLine(const char *text, int length, int state, char *styles) const {
     const Line line{text, length, styles};
     RubyLine ruby(m_delimiters, line);
     switch (state & kindMask) {
-    case InHereDocument:
-        return ruby.hereDocumentLine(state) ? Normal : state;
-    case InData:
-        line.fill(0, length, DataSection);
-        return InData;
+    case InHereDocument: return ruby.hereDocumentLine(state) ? Normal : state;
+    case InData: line.fill(0, length, DataSection); return InData;
     case InPod:
         line.fill(0, length, POD);
         return line.startsWith(0, "=end") && !isWordChar(line.at(4)) ? Normal : InPod;
-    default:
-        break;
+    default: break;
     }
     if (line.startsWith(0, "=begin") && !isWordChar(line.at(6))) {
         line.fill(0, length, POD);
@@ -456,8 +417,7 @@ int RubyLexer::styleLine(const char *text, int length, int state, char *styles) 
         Quote quote = Quote::fromState(state);
         bool closed = false;
         i = ruby.stringBody(0, quote, &closed, 0);
-        if (!closed)
-            return quote.state();
+        if (!closed) return quote.state();
     }
     ruby.code(i, 0);
     return ruby.endState();

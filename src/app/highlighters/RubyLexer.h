@@ -8,17 +8,44 @@
 // belong to the string around the code inside; here-documents of the three forms
 // (<<ID, <<-ID, <<~ID, quoted or not); regular expressions where a value is expected;
 // symbols, variables, numbers, keywords and the names that def, class and module define.
-class RubyLexer : public OwnLexer
-{
+class RubyLexer : public OwnLexer {
     Q_OBJECT
 public:
     // The style numbers and names of the editor component's Ruby highlighter, so that
     // colour files written for it keep applying.
-    enum Style { Default, Error, Comment, POD, Number, Keyword, DoubleQuotedString, SingleQuotedString, ClassName,
-                 FunctionMethodName, Operator, Identifier, Regex, Global, Symbol, ModuleName, InstanceVariable,
-                 ClassVariable, Backticks, DataSection, HereDocumentDelimiter, HereDocument,
-                 PercentStringq = 24, PercentStringQ, PercentStringx, PercentStringr, PercentStringw,
-                 DemotedKeyword, Stdin, Stdout, Stderr = 40 };
+    enum Style {
+        Default,
+        Error,
+        Comment,
+        POD,
+        Number,
+        Keyword,
+        DoubleQuotedString,
+        SingleQuotedString,
+        ClassName,
+        FunctionMethodName,
+        Operator,
+        Identifier,
+        Regex,
+        Global,
+        Symbol,
+        ModuleName,
+        InstanceVariable,
+        ClassVariable,
+        Backticks,
+        DataSection,
+        HereDocumentDelimiter,
+        HereDocument,
+        PercentStringq = 24,
+        PercentStringQ,
+        PercentStringx,
+        PercentStringr,
+        PercentStringw,
+        DemotedKeyword,
+        Stdin,
+        Stdout,
+        Stderr = 40
+    };
     explicit RubyLexer(QObject *parent = nullptr);
     // The word lists the lexer colours, numbered from 1.
     const char *keywords(int set) const override;

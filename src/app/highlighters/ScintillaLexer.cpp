@@ -4,57 +4,60 @@
 ScintillaLexer::ScintillaLexer(const char *language, const char *lexerName, TokenStyles styles,
                                QList<QByteArray> keywordSets, bool caseSensitive, QObject *parent)
     : QsciLexer(parent), m_language(language), m_lexerName(lexerName), m_styles(std::move(styles)),
-      m_keywordSets(std::move(keywordSets)), m_caseSensitive(caseSensitive)
-{
-}
+      m_keywordSets(std::move(keywordSets)), m_caseSensitive(caseSensitive) {}
 
-const char *ScintillaLexer::language() const
-{
-    return m_language.constData();
-}
+const char *ScintillaLexer::language() const { return m_language.constData(); }
 
-const char *ScintillaLexer::lexer() const
-{
-    return m_lexerName.constData();
-}
+const char *ScintillaLexer::lexer() const { return m_lexerName.constData(); }
 
-QString ScintillaLexer::description(int style) const
-{
+QString ScintillaLexer::description(int style) const {
     const TokenStyle *s = findTokenStyle(m_styles, style);
     return s ? s->name : QString();
 }
 
-QColor ScintillaLexer::defaultColor(int style) const
-{
+QColor ScintillaLexer::defaultColor(int style) const {
     const TokenStyle *s = findTokenStyle(m_styles, style);
     return s && s->colour.isValid() ? s->colour : QsciLexer::defaultColor(style);
 }
 
-QFont ScintillaLexer::defaultFont(int style) const
-{
+QFont ScintillaLexer::defaultFont(int style) const {
     const TokenStyle *s = findTokenStyle(m_styles, style);
     const QFont font = QsciLexer::defaultFont(style);
     return s ? withFontStyle(font, s->fontStyle) : font;
 }
 
-const char *ScintillaLexer::keywords(int set) const
-{
+const char *ScintillaLexer::keywords(int set) const {
     return set >= 1 && set <= m_keywordSets.size() ? m_keywordSets[set - 1].constData() : nullptr;
 }
 
-bool ScintillaLexer::caseSensitive() const
-{
-    return m_caseSensitive;
-}
+bool ScintillaLexer::caseSensitive() const { return m_caseSensitive; }
 
 namespace C = TokenColour;
 
 namespace {
 
 // The styles of the Basic lexers.
-enum BasicStyle { B_DEFAULT, B_COMMENT, B_NUMBER, B_KEYWORD, B_STRING, B_PREPROCESSOR, B_OPERATOR,
-                  B_IDENTIFIER, B_DATE, B_STRINGEOL, B_KEYWORD2, B_KEYWORD3, B_KEYWORD4, B_CONSTANT,
-                  B_ASM, B_LABEL, B_ERROR, B_HEXNUMBER, B_BINNUMBER };
+enum BasicStyle {
+    B_DEFAULT,
+    B_COMMENT,
+    B_NUMBER,
+    B_KEYWORD,
+    B_STRING,
+    B_PREPROCESSOR,
+    B_OPERATOR,
+    B_IDENTIFIER,
+    B_DATE,
+    B_STRINGEOL,
+    B_KEYWORD2,
+    B_KEYWORD3,
+    B_KEYWORD4,
+    B_CONSTANT,
+    B_ASM,
+    B_LABEL,
+    B_ERROR,
+    B_HEXNUMBER,
+    B_BINNUMBER
+};
 
 const char *const basicKeywords =
     "addressof alias and as attribute base begin binary boolean byref byte byval call case cbool cbyte "
@@ -90,9 +93,7 @@ const char *const vbScriptFunctions =
     "space split sqr strcomp string strreverse tan time timer timeserial timevalue trim typename ubound "
     "ucase unescape vartype weekday weekdayname year";
 
-TokenStyles basicStyles(const QColor &keyword, const QColor &identifier, const QColor &string,
-                        const QColor &comment)
-{
+TokenStyles basicStyles(const QColor &keyword, const QColor &identifier, const QColor &string, const QColor &comment) {
     return {{B_DEFAULT, "Space", {}},
             {B_COMMENT, "Comment", comment, FontItalic},
             {B_NUMBER, "Number", C::Blue},
@@ -115,13 +116,31 @@ TokenStyles basicStyles(const QColor &keyword, const QColor &identifier, const Q
 }
 
 // The styles of the xBase lexer used for CA-Clipper and FoxPro.
-enum XBaseStyle { FS_DEFAULT, FS_COMMENT, FS_COMMENTLINE, FS_COMMENTDOC, FS_COMMENTLINEDOC,
-                  FS_COMMENTDOCKEYWORD, FS_COMMENTDOCKEYWORDERROR, FS_KEYWORD, FS_KEYWORD2, FS_KEYWORD3,
-                  FS_KEYWORD4, FS_NUMBER, FS_STRING, FS_PREPROCESSOR, FS_OPERATOR, FS_IDENTIFIER, FS_DATE,
-                  FS_STRINGEOL, FS_CONSTANT, FS_WORDOPERATOR, FS_DISABLEDCODE };
+enum XBaseStyle {
+    FS_DEFAULT,
+    FS_COMMENT,
+    FS_COMMENTLINE,
+    FS_COMMENTDOC,
+    FS_COMMENTLINEDOC,
+    FS_COMMENTDOCKEYWORD,
+    FS_COMMENTDOCKEYWORDERROR,
+    FS_KEYWORD,
+    FS_KEYWORD2,
+    FS_KEYWORD3,
+    FS_KEYWORD4,
+    FS_NUMBER,
+    FS_STRING,
+    FS_PREPROCESSOR,
+    FS_OPERATOR,
+    FS_IDENTIFIER,
+    FS_DATE,
+    FS_STRINGEOL,
+    FS_CONSTANT,
+    FS_WORDOPERATOR,
+    FS_DISABLEDCODE
+};
 
-TokenStyles xBaseStyles()
-{
+TokenStyles xBaseStyles() {
     return {{FS_DEFAULT, "Space", {}},
             {FS_COMMENT, "Comment", C::Green, FontItalic},
             {FS_COMMENTLINE, "Line Comment", C::Green, FontItalic},
@@ -157,22 +176,37 @@ const char *const xBaseCommands =
 
 namespace ScintillaLexers {
 
-ScintillaLexer *visualBasic(QObject *parent)
-{
+ScintillaLexer *visualBasic(QObject *parent) {
     return new ScintillaLexer("Visual Basic", "vb", basicStyles(C::Navy, C::Blue, C::DarkRed, C::Navy),
                               {basicKeywords, basicFunctions}, false, parent);
 }
 
-ScintillaLexer *vbScript(QObject *parent)
-{
+ScintillaLexer *vbScript(QObject *parent) {
     return new ScintillaLexer("MS VBScript", "vbscript", basicStyles(C::Purple, C::Blue, C::Gray, C::Green),
                               {vbScriptKeywords, vbScriptFunctions}, false, parent);
 }
 
-ScintillaLexer *modula3(QObject *parent)
-{
-    enum { DEFAULT, COMMENT, DOXYCOMM, DOXYKEY, KEYWORD, RESERVED, NUMBER, BASENUM, FLOAT, STRING,
-           STRSPEC, CHAR, CHARSPEC, PROC, PRAGMA, PRGKEY, OPERATOR, BADSTR };
+ScintillaLexer *modula3(QObject *parent) {
+    enum {
+        DEFAULT,
+        COMMENT,
+        DOXYCOMM,
+        DOXYKEY,
+        KEYWORD,
+        RESERVED,
+        NUMBER,
+        BASENUM,
+        FLOAT,
+        STRING,
+        STRSPEC,
+        CHAR,
+        CHARSPEC,
+        PROC,
+        PRAGMA,
+        PRGKEY,
+        OPERATOR,
+        BADSTR
+    };
     const TokenStyles styles{{DEFAULT, "Space", {}},
                              {COMMENT, "Comment", C::Green, FontItalic},
                              {DOXYCOMM, "Documentation Comment", C::Green, FontItalic},
@@ -205,8 +239,7 @@ ScintillaLexer *modula3(QObject *parent)
         true, parent);
 }
 
-ScintillaLexer *clipper(QObject *parent)
-{
+ScintillaLexer *clipper(QObject *parent) {
     return new ScintillaLexer(
         "CA-Clipper", "flagship", xBaseStyles(),
         {xBaseCommands,
@@ -219,12 +252,12 @@ ScintillaLexer *clipper(QObject *parent)
         false, parent);
 }
 
-ScintillaLexer *foxPro(QObject *parent)
-{
+ScintillaLexer *foxPro(QObject *parent) {
     return new ScintillaLexer(
         "Foxpro", "flagship", xBaseStyles(),
-        {QByteArray(xBaseCommands) + " define enddefine endproc endfunc endtext endscan endtry finally lparameters "
-                                     "nodefault scan try catch throw this thisform",
+        {QByteArray(xBaseCommands)
+             + " define enddefine endproc endfunc endtext endscan endtry finally lparameters "
+               "nodefault scan try catch throw this thisform",
          "alen allt alltrim at between cdow chr cmonth createobject ctod date datetime dow dtoc empty evaluate "
          "file iif inlist int isnull left len lower ltrim max messagebox min mod nvl occurs padl padr proper "
          "recno right round rtrim seek space str strtran stuff substr sys time transform trim type upper val "

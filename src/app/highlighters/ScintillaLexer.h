@@ -7,14 +7,13 @@
 
 #include <Qsci/qscilexer.h>
 
-class ScintillaLexer : public QsciLexer
-{
+class ScintillaLexer : public QsciLexer {
     Q_OBJECT
 
 public:
     // keywordSets[0] is the lexer's first word list, and so on.
-    ScintillaLexer(const char *language, const char *lexerName, TokenStyles styles,
-                   QList<QByteArray> keywordSets, bool caseSensitive, QObject *parent = nullptr);
+    ScintillaLexer(const char *language, const char *lexerName, TokenStyles styles, QList<QByteArray> keywordSets,
+                   bool caseSensitive, QObject *parent = nullptr);
 
     const char *language() const override;
     const char *lexer() const override;

@@ -9,14 +9,27 @@
 // "&", "(", "then", "do" ...); options (-n, --all), the words inside "[ ]" and "[[ ]]",
 // and the names of other programs are ordinary words. Quotes, "$" expansions, command
 // substitution and here-documents are styled as the shell reads them.
-class ShellLexer : public OwnLexer
-{
+class ShellLexer : public OwnLexer {
     Q_OBJECT
 public:
     // The style numbers and names of the editor component's shell highlighter, so that
     // colour files written for it keep applying.
-    enum Style { Default, Error, Comment, Number, Keyword, DoubleQuotedString, SingleQuotedString, Operator,
-                 Identifier, Scalar, ParameterExpansion, Backticks, HereDocumentDelimiter, HereDocument };
+    enum Style {
+        Default,
+        Error,
+        Comment,
+        Number,
+        Keyword,
+        DoubleQuotedString,
+        SingleQuotedString,
+        Operator,
+        Identifier,
+        Scalar,
+        ParameterExpansion,
+        Backticks,
+        HereDocumentDelimiter,
+        HereDocument
+    };
     explicit ShellLexer(QObject *parent = nullptr);
     // The word lists the lexer colours, numbered from 1: reserved words, built-in commands.
     const char *keywords(int set) const override;

@@ -21,53 +21,41 @@ TclLexer::TclLexer(QObject *parent)
                 {TclKeyword, "TCL keyword", C::Navy, FontBold},
                 {TkKeyword, "Tk keyword", C::Navy, FontBold},
                 {ItclKeyword, "iTCL keyword", C::Navy, FontBold}},
-               parent)
-{
-}
+               parent) {}
 
 namespace {
 
 // Line states of the Tcl lexer.
 enum TclState { TclNormal, TclInString, TclInComment, TclContinued };
 
-bool isTclWordEnd(unsigned char c)
-{
-    return isSpace(c) || inSet(";[]{}\"$\\", c);
-}
+bool isTclWordEnd(unsigned char c) { return isSpace(c) || inSet(";[]{}\"$\\", c); }
 
-bool endsWithContinuation(const Line &line)
-{
+bool endsWithContinuation(const Line &line) {
     const int end = line.textEnd();
     int backslashes = 0;
-    while (end - backslashes > 0 && line.at(end - backslashes - 1) == '\\')
-        ++backslashes;
+    while (end - backslashes > 0 && line.at(end - backslashes - 1) == '\\') ++backslashes;
     return backslashes % 2 == 1;
 }
 
 // The end of a variable substitution at i (at the "$"): $name, $ns::name, $name(index), ${any}.
-int substitutionEnd(const Line &line, int i)
-{
+int substitutionEnd(const Line &line, int i) {
     int end = i + 1;
     if (line.at(end) == '{') {
-        while (end < line.length && line.at(end) != '}' && line.at(end) != '\r' && line.at(end) != '\n')
-            ++end;
+        while (end < line.length && line.at(end) != '}' && line.at(end) != '\r' && line.at(end) != '\n') ++end;
         return line.at(end) == '}' ? end + 1 : end;
     }
     while (isWordChar(line.at(end)) || (line.at(end) == ':' && line.at(end + 1) == ':'))
         end += line.at(end) == ':' ? 2 : 1;
     if (end > i + 1 && line.at(end) == '(') {
-        while (end < line.length && line.at(end) != ')' && line.at(end) != '\r' && line.at(end) != '\n')
-            ++end;
-        if (line.at(end) == ')')
-            ++end;
+        while (end < line.length && line.at(end) != ')' && line.at(end) != '\r' && line.at(end) != '\n') ++end;
+        if (line.at(end) == ')') ++end;
     }
     return end;
 }
 
 // Styles a quoted string from i (just after its opening quote, or at the line start when
 // the string goes on from the line before); returns its end and whether it closed.
-int quotedStringEnd(const Line &line, int i, bool *closed)
-{
+int quotedStringEnd(const Line &line, int i, bool *closed) {
     int runStart = i;
     while (i < line.length && line.at(i) != '"') {
         if (line.at(i) == '$') {
@@ -83,8 +71,7 @@ int quotedStringEnd(const Line &line, int i, bool *closed)
     }
     i = std::min(i, line.length);
     *closed = i < line.length;
-    if (*closed)
-        ++i;
+    if (*closed) ++i;
     line.fill(runStart, i, TclLexer::QuotedString);
     return i;
 }
@@ -107,19 +94,16 @@ const char *const tclTkCommands =
     "option options pack panedwindow photo place radiobutton raise scale scrollbar selection send spinbox "
     "text tk tk_chooseColor tk_chooseDirectory tk_dialog tk_focusNext tk_getOpenFile tk_getSaveFile "
     "tk_messageBox tk_optionMenu tk_popup tk_setPalette tkerror tkvars tkwait toplevel winfo wish wm";
-const char *const tclItclCommands =
-    "@scope body class code common component configbody constructor define "
-    "destructor hull import inherit itcl itk itk_component itk_initialize "
-    "itk_interior itk_option iwidgets keep method private protected public";
+const char *const tclItclCommands = "@scope body class code common component configbody constructor define "
+                                    "destructor hull import inherit itcl itk itk_component itk_initialize "
+                                    "itk_interior itk_option iwidgets keep method private protected public";
 } // namespace
 
-const char *TclLexer::keywords(int set) const
-{
+const char *TclLexer::keywords(int set) const {
     return keywordSet({tclTclCommands, tclTkCommands, tclItclCommands}, set);
 }
 
-int TclLexer::styleLine(const char *text, int length, int state, char *styles) const
-{
+int TclLexer::styleLine(const char *text, int length, int state, char *styles) const {
     static const WordSet tclCommands(tclTclCommands, true);
     static const WordSet tkCommands(tclTkCommands, true);
     static const WordSet itclCommands(tclItclCommands, true);
@@ -132,8 +116,7 @@ int TclLexer::styleLine(const char *text, int length, int state, char *styles) c
     if (state == TclInString) {
         bool closed = false;
         i = quotedStringEnd(line, 0, &closed);
-        if (!closed)
-            return TclInString;
+        if (!closed) return TclInString;
     }
     bool commandStart = state == TclNormal;
     while (i < length) {
@@ -150,15 +133,13 @@ int TclLexer::styleLine(const char *text, int length, int state, char *styles) c
         } else if (c == '#' && commandStart) {
             end = line.textEnd();
             line.fill(i, end, CommentLine);
-            if (endsWithContinuation(line))
-                return TclInComment;
+            if (endsWithContinuation(line)) return TclInComment;
             style = CommentLine;
         } else if (c == '"') {
             bool closed = false;
             end = quotedStringEnd(line, i + 1, &closed);
             line.fill(i, i + 1, QuotedString);
-            if (!closed)
-                return TclInString;
+            if (!closed) return TclInString;
             i = advance(i, end);
             commandStart = false;
             continue;
@@ -169,8 +150,7 @@ int TclLexer::styleLine(const char *text, int length, int state, char *styles) c
             nextCommandStart = true;
         } else if (c == '\\') {
             // An escaped character, or a line continued on the next.
-            if (end < length && line.at(end) != '\r' && line.at(end) != '\n')
-                ++end;
+            if (end < length && line.at(end) != '\r' && line.at(end) != '\n') ++end;
             style = Default;
             nextCommandStart = commandStart;
         } else if (inSet("]})(*/%<>=!&|^~?", c)
@@ -178,8 +158,7 @@ int TclLexer::styleLine(const char *text, int length, int state, char *styles) c
             style = Operator;
         } else {
             // A word: an option (-text), a number, a command name or an argument.
-            while (end < length && !isTclWordEnd(line.at(end)))
-                ++end;
+            while (end < length && !isTclWordEnd(line.at(end))) ++end;
             const int n = end - i;
             const int digits = (c == '-' || c == '+') && n > 1 ? i + 1 : i;
             if (isDigit(line.at(digits)) && numberLiteralEnd(line, digits) == end)

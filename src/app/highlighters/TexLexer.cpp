@@ -15,12 +15,9 @@ TexLexer::TexLexer(QObject *parent)
                 {Command, "Command", C::Green},
                 {Text, "Text", {}},
                 {Comment, "Comment", C::Gray, FontItalic}},
-               parent)
-{
-}
+               parent) {}
 
-int TexLexer::styleLine(const char *text, int length, int, char *styles) const
-{
+int TexLexer::styleLine(const char *text, int length, int, char *styles) const {
     static const char *const specials = "$&#^_~";
     static const char *const symbols = "[]()<>=\"!?:;,.+-*/|'`@";
     const Line line{text, length, styles};
@@ -38,8 +35,7 @@ int TexLexer::styleLine(const char *text, int length, int, char *styles) const
             // A control word (\section, \makeatletter's \@name) or a control symbol (\%, \\).
             const auto isNameChar = [](unsigned char n) { return (isLetter(n) && n < 0x80) || n == '@'; };
             if (isNameChar(line.at(end))) {
-                while (isNameChar(line.at(end)))
-                    ++end;
+                while (isNameChar(line.at(end))) ++end;
             } else if (end < length && line.at(end) != '\r' && line.at(end) != '\n') {
                 ++end;
             }

@@ -4,8 +4,7 @@
 #include "OwnLexer.h"
 
 // TeX and LaTeX: control sequences, groups, the special characters and "%" comments.
-class TexLexer : public OwnLexer
-{
+class TexLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Default, Special, Group, Symbol, Command, Text, Comment };

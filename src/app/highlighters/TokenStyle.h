@@ -12,24 +12,21 @@ enum TokenFontStyle { FontBold = 1, FontItalic = 2, FontUnderline = 4, FontStrik
 struct TokenStyle {
     int number;
     QString name;
-    QColor colour;    // invalid: the lexer's default text colour
-    int fontStyle = 0; // TokenFontStyle bits
-    QColor paper;      // invalid: the lexer's default background
+    QColor colour;        // invalid: the lexer's default text colour
+    int fontStyle = 0;    // TokenFontStyle bits
+    QColor paper;         // invalid: the lexer's default background
     bool eolFill = false; // the background runs on to the right edge after the line's end
 };
 
 using TokenStyles = QList<TokenStyle>;
 
-inline const TokenStyle *findTokenStyle(const TokenStyles &styles, int number)
-{
+inline const TokenStyle *findTokenStyle(const TokenStyles &styles, int number) {
     for (const TokenStyle &s : styles)
-        if (s.number == number)
-            return &s;
+        if (s.number == number) return &s;
     return nullptr;
 }
 
-inline QFont withFontStyle(QFont font, int fontStyle)
-{
+inline QFont withFontStyle(QFont font, int fontStyle) {
     font.setBold(fontStyle & FontBold);
     font.setItalic(fontStyle & FontItalic);
     font.setUnderline(fontStyle & FontUnderline);

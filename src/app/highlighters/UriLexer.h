@@ -5,8 +5,7 @@
 
 #include <QSet>
 
-class UriLexer : public OwnLexer
-{
+class UriLexer : public OwnLexer {
     Q_OBJECT
 public:
     enum Style { Space, Uri, VisitedUri };

@@ -4,5 +4,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 git ls-files '*.cpp' '*.h' \
-  | grep -v -e '^src/convert/RussianBigrams.cpp$' -e '^src/convert/CodePageTables.cpp$' \
+  | grep -v -e '^src/convert/core/RussianBigrams.cpp$' -e '^src/convert/core/CodePageTables.cpp$' \
   | xargs clang-format -i

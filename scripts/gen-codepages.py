@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/convert/CodePageTables.cpp: the Unicode character of every byte
+"""Writes src/convert/core/CodePageTables.cpp: the Unicode character of every byte
 of the single-byte Cyrillic code pages, read from the system's iconv."""
 import subprocess
 import sys
@@ -31,7 +31,7 @@ def main():
             lines.append(f"    /* {0x80 + row:02X} */ " + " ".join(f"0x{u:04X}," for u in units[row:row + 8]))
         lines += ["};", ""]
     lines.append("} // namespace CodePages::Tables")
-    with open(sys.argv[1] if len(sys.argv) > 1 else "src/convert/CodePageTables.cpp", "w") as f:
+    with open(sys.argv[1] if len(sys.argv) > 1 else "src/convert/core/CodePageTables.cpp", "w") as f:
         f.write("\n".join(lines) + "\n")
 
 

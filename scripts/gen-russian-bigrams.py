@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/convert/RussianBigrams.cpp: a letter-pair model of Russian text,
+"""Writes src/convert/core/RussianBigrams.cpp: a letter-pair model of Russian text,
 counted from running text (by default the msgstr texts of the system's Russian
 message catalogues). Usage: gen-russian-bigrams.py [output] [catalogue.mo ...]
 
@@ -56,7 +56,7 @@ def texts(paths):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "src/convert/RussianBigrams.cpp"
+    out = sys.argv[1] if len(sys.argv) > 1 else "src/convert/core/RussianBigrams.cpp"
     paths = sys.argv[2:] or sorted(glob.glob("/usr/share/locale/ru/LC_MESSAGES/*.mo"))
     counts = [[0] * CLASSES for _ in range(CLASSES)]
     signs = page_characters()

@@ -1,8 +1,8 @@
 // Throughput of DetectCodeTable plus RepairCodeTable, and of the file codec,
 // on 50 MB of Russian text.
-#include "convert/CodeChanger.h"
-#include "convert/Cp1251.h"
-#include "convert/FileText.h"
+#include "convert/core/CodeChanger.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/FileText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Every conversion over a 50 MB selection, once per run: the timings show
 // whether each one stays linear on large documents.
-#include "convert/CaseTools.h"
-#include "convert/Cp1251.h"
-#include "convert/HtmlText.h"
-#include "convert/LineTools.h"
-#include "convert/Numbers.h"
-#include "convert/TransferCoders.h"
-#include "convert/Translit.h"
+#include "convert/core/CaseTools.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/HtmlText.h"
+#include "convert/core/LineTools.h"
+#include "convert/core/Numbers.h"
+#include "convert/core/TransferCoders.h"
+#include "convert/core/Translit.h"
 
 #include <benchmark/benchmark.h>
 

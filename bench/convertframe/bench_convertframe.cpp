@@ -4,6 +4,7 @@
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
+#include "program/ProgramSubsystems.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ QString htmlText() {
 
 struct Window {
     QTemporaryDir dir;
-    Tmainfrm main{dir.path(), {}};
+    Tmainfrm main{dir.path(), {}, programSubsystems()};
     QString text = htmlText();
 
     Window() {

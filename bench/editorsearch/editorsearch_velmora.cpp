@@ -8,6 +8,7 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
+#include "program/ProgramSubsystems.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ struct Window {
         QDir(programDir.path()).mkpath(QStringLiteral("cfg"));
         auto dialogs = std::make_unique<ScriptedDialogs>();
         answers = dialogs.get();
-        main = std::make_unique<Tmainfrm>(programDir.path(), QStringList{}, std::move(dialogs));
+        main = std::make_unique<Tmainfrm>(programDir.path(), QStringList{}, programSubsystems(), std::move(dialogs));
         main->setTerminate([] {});
         main->show();
         QCoreApplication::processEvents();

@@ -6,7 +6,7 @@
 // stricter floor.
 #include "common/PaintWatch.h"
 
-#include "convert/Cp1251.h"
+#include "convert/core/Cp1251.h"
 
 #include <QApplication>
 #include <QFile>

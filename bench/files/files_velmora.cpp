@@ -9,6 +9,7 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
+#include "program/ProgramSubsystems.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ int main(int argc, char **argv) {
     QTemporaryDir programDir;
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs *answers = dialogs.get();
-    Tmainfrm main(programDir.path(), {}, std::move(dialogs));
+    Tmainfrm main(programDir.path(), {}, programSubsystems(), std::move(dialogs));
     main.setTerminate([] {});
     main.show();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
+#include "program/ProgramSubsystems.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -21,7 +22,7 @@ QString bigText() {
 
 struct Window {
     QTemporaryDir dir;
-    Tmainfrm main{dir.path(), {}};
+    Tmainfrm main{dir.path(), {}, programSubsystems()};
     Window() {
         main.setTerminate({});
         main.show();

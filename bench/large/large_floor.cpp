@@ -4,7 +4,7 @@
 // Usage: large_floor open|edit FILE utf8|cp1251|koi8r
 #include "LargeDocument.h"
 
-#include "convert/CodePages.h"
+#include "convert/core/CodePages.h"
 
 #include <QFile>
 

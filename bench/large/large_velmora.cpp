@@ -9,6 +9,7 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
+#include "program/ProgramSubsystems.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -20,7 +21,8 @@ class Ours final : public LargeDocumentSubject {
 public:
     Ours() {
         QDir(m_programDir.path()).mkpath(QStringLiteral("cfg"));
-        m_main = std::make_unique<Tmainfrm>(m_programDir.path(), QStringList{}, std::make_unique<ScriptedDialogs>());
+        m_main = std::make_unique<Tmainfrm>(m_programDir.path(), QStringList{}, programSubsystems(),
+                                            std::make_unique<ScriptedDialogs>());
         m_main->setTerminate([] {});
         m_main->show();
         QCoreApplication::processEvents();

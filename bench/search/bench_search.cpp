@@ -1,7 +1,7 @@
 // Command-line driver that runs the search engines over real files, so that
 // run.sh can time them against perl, grep and sed.
-#include "search/SearchInFiles.h"
-#include "search/TemplateSearch.h"
+#include "search/core/SearchInFiles.h"
+#include "search/core/TemplateSearch.h"
 
 #include <QFile>
 #include <QTextStream>

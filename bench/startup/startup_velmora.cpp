@@ -3,11 +3,12 @@
 #include "app/Tmainfrm.h"
 #include "app/VelmoraApplication.h"
 #include "common/PaintWatch.h"
+#include "program/ProgramSubsystems.h"
 
 int main(int argc, char **argv) {
     VelmoraApplication app(argc, argv);
     const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
-    Tmainfrm window(programDir, {});
+    Tmainfrm window(programDir, {}, programSubsystems());
     window.setTerminate({});
     PaintWatch watch(&window);
     window.show();

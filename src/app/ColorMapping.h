@@ -2,8 +2,8 @@
 // the desktop palette's current value.
 #pragma once
 
-#include "ColorValue.h"
-#include "FontValue.h"
+#include "core/ColorValue.h"
+#include "core/FontValue.h"
 
 #include <QColor>
 #include <QFont>

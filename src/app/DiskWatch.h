@@ -4,7 +4,7 @@
 // the file changed or gone, and asks before a save overwrites such a change.
 #pragma once
 
-#include "FileStamp.h"
+#include "core/FileStamp.h"
 
 #include <QHash>
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
-#include "convert/FileText.h"
-#include "storage/FileAccess.h"
+#include "convert/core/FileText.h"
+#include "storage/core/FileAccess.h"
 
 #include <QDir>
 #include <QFile>

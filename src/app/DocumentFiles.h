@@ -2,9 +2,9 @@
 // them back, with the shared open and save dialogs and the recent files.
 #pragma once
 
-#include "Dialogs.h"
 #include "History.h"
-#include "convert/EncodingGuess.h"
+#include "controls/Dialogs.h"
+#include "convert/core/EncodingGuess.h"
 
 #include <QString>
 #include <stdexcept>

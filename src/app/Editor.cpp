@@ -2,10 +2,10 @@
 // and the keys the document window handles itself.
 #include "Editor.h"
 
-#include "convert/Utf8Check.h"
+#include "convert/core/Utf8Check.h"
 
 #include "ColorMapping.h"
-#include "storage/FileWriter.h"
+#include "storage/core/FileWriter.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,10 +4,10 @@
 // column, 0-based character offsets with a line break counting two).
 #pragma once
 
-#include "AutoCompleteList.h"
-#include "ColorValue.h"
-#include "FontValue.h"
-#include "convert/FileText.h"
+#include "convert/core/FileText.h"
+#include "core/AutoCompleteList.h"
+#include "core/ColorValue.h"
+#include "core/FontValue.h"
 
 #include <QKeySequence>
 #include <Qsci/qsciscintilla.h>

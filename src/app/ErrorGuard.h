@@ -2,7 +2,7 @@
 // that escapes ends that step and is appended to "errors.log".
 #pragma once
 
-#include "ErrorLog.h"
+#include "core/ErrorLog.h"
 
 #include <QString>
 #include <exception>

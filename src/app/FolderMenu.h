@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ActionList.h"
-#include "FolderEntries.h"
+#include "core/FolderEntries.h"
 
 #include <QPointer>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "TAboutFrm.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
-#include "highlighters/HighlighterRegistry.h"
+#include "app/highlighters/HighlighterRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
-#include "highlighters/HighlighterRegistry.h"
+#include "app/highlighters/HighlighterRegistry.h"
 
 #include <QMenu>
 #include <QToolBar>

@@ -1,12 +1,12 @@
 // The main window's use of the highlighter registry: creation, the open
 // dialog's filter, and giving documents their highlighter.
-#include "CommandModules.h"
+#include "HighlighterUse.h"
 #include "DocumentFiles.h"
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
-#include "highlighters/HighlighterRegistry.h"
-#include "highlighters/LinkOpener.h"
+#include "app/highlighters/HighlighterRegistry.h"
+#include "app/highlighters/LinkOpener.h"
 
 HighlighterRegistry *createHighlighters(Tmainfrm &main) { return new HighlighterRegistry(&main); }
 

@@ -2,8 +2,8 @@
 #include "History.h"
 
 #include "DocumentFiles.h"
-#include "SettingsStore.h"
 #include "Tmainfrm.h"
+#include "core/SettingsStore.h"
 
 #include <QFileInfo>
 #include <QMenu>

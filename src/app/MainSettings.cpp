@@ -2,10 +2,10 @@
 // write through it.
 #include "MainSettings.h"
 
-#include "SettingsStore.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
-#include "print/PrintOptions.h"
+#include "core/SettingsStore.h"
+#include "print/core/PrintOptions.h"
 
 #include <QAction>
 #include <QFileInfo>

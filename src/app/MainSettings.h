@@ -4,9 +4,9 @@
 // editor is configured through it.
 #pragma once
 
-#include "ColorValue.h"
 #include "Editor.h"
-#include "FontValue.h"
+#include "core/ColorValue.h"
+#include "core/FontValue.h"
 
 #include <QString>
 #include <functional>

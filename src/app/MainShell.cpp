@@ -2,10 +2,10 @@
 #include "MainShell.h"
 
 #include "DocumentFiles.h"
-#include "EdgeSnap.h"
 #include "Tmainfrm.h"
 #include "TrayIcon.h"
 #include "controls/ItemDrawer.h"
+#include "core/EdgeSnap.h"
 
 #include <QApplication>
 #include <QDesktopServices>

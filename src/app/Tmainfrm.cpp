@@ -1,12 +1,12 @@
 // Main window: frame, start-up and shut-down, documents, status bars.
 #include "Tmainfrm.h"
 
-#include "CommandModules.h"
 #include "DiskWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
 #include "DocumentIndicators.h"
 #include "Editor.h"
+#include "HighlighterUse.h"
 #include "KeyboardLocks.h"
 #include "MainSettings.h"
 #include "MenuLayout.h"
@@ -42,10 +42,11 @@ QStringList absolutePaths(QStringList arguments) {
 
 } // namespace
 
-Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, std::unique_ptr<Dialogs> dialogs)
+Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subsystems subsystems,
+                   std::unique_ptr<Dialogs> dialogs)
     : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
-      m_dialogs(std::move(dialogs)), m_guard(m_programDir + QStringLiteral("/errors.log")),
-      m_terminate([] { QCoreApplication::quit(); }) {
+      m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
+      m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
@@ -59,7 +60,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, std:
     resize(704, 420);
     move(195, 127);
     registerOwnCommands();
-    registerCommandModules(*this);
+    for (Subsystems::Step registerCommands : m_subsystems.registerCommands) registerCommands(*this);
     buildMenus();
     m_guard.run([this] { startUp(); });
 }
@@ -402,7 +403,7 @@ void Tmainfrm::registerOwnCommands() {
 
 void Tmainfrm::startUp() {
     m_actions->runHandler(QStringLiteral("actLoadSettings"));
-    runStartupSteps(*this);
+    for (Subsystems::Step step : m_subsystems.startupSteps) step(*this);
 }
 
 void Tmainfrm::showEvent(QShowEvent *e) {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "ActionList.h"
-#include "AutoCompleteList.h"
-#include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "MenuLayout.h"
-#include "SettingsStore.h"
+#include "Subsystems.h"
+#include "controls/Dialogs.h"
+#include "core/AutoCompleteList.h"
+#include "core/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -51,8 +52,9 @@ public:
     static constexpr auto kTitle = "Velmora v0.2";
 
     // `programDir`: the folder of the program's files; `arguments`: the
-    // command line without the program name.
-    Tmainfrm(const QString &programDir, const QStringList &arguments,
+    // command line without the program name; `subsystems`: what registers
+    // the commands and the start-up steps (the program's own list).
+    Tmainfrm(const QString &programDir, const QStringList &arguments, Subsystems subsystems,
              std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>());
     ~Tmainfrm() override;
 
@@ -141,6 +143,7 @@ protected:
 private:
     QString m_programDir;
     QStringList m_arguments;
+    Subsystems m_subsystems;
     std::unique_ptr<Dialogs> m_dialogs;
     ErrorGuard m_guard;
     std::unique_ptr<SettingsStore> m_settings;

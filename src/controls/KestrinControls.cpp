@@ -2,8 +2,8 @@
 // application's tool-tip window.
 #include "KestrinControls.h"
 
-#include "app/Dialogs.h"
-#include "convert/FileText.h"
+#include "Dialogs.h"
+#include "convert/core/FileText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

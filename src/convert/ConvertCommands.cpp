@@ -2,16 +2,16 @@
 // check, registered in menu order, plus the menus that list them.
 #include "ConvertCommands.h"
 
-#include "CodeChanger.h"
-#include "Cp1251.h"
-#include "HtmlText.h"
-#include "LineTools.h"
-#include "Numbers.h"
-#include "TransferCoders.h"
 #include "TransformFrame.h"
-#include "Translit.h"
 #include "app/CommandRules.h"
 #include "app/Tmainfrm.h"
+#include "core/CodeChanger.h"
+#include "core/Cp1251.h"
+#include "core/HtmlText.h"
+#include "core/LineTools.h"
+#include "core/Numbers.h"
+#include "core/TransferCoders.h"
+#include "core/Translit.h"
 
 #include <QFile>
 #include <QFileInfo>

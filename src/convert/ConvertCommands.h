@@ -2,7 +2,7 @@
 // entries of "Format", and the "Coding" and "Convert" menus.
 #pragma once
 
-#include "CaseTools.h"
+#include "core/CaseTools.h"
 
 #include <QObject>
 

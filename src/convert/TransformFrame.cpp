@@ -1,10 +1,10 @@
 // The selection and whole-text frames of the conversion commands.
 #include "TransformFrame.h"
 
-#include "Cp1251.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
+#include "core/Cp1251.h"
 
 #include <stdexcept>
 

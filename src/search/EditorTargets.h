@@ -2,8 +2,8 @@
 // selection for the editor search, the whole text by offsets for templates.
 #pragma once
 
-#include "search/EditorSearch.h"
-#include "search/TemplateSearch.h"
+#include "core/EditorSearch.h"
+#include "core/TemplateSearch.h"
 
 class Editor;
 

@@ -7,13 +7,13 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 #include "controls/KestrinControls.h"
+#include "core/SearchErrors.h"
+#include "core/TemplateSearch.h"
 #include "search/EditorTargets.h"
-#include "search/SearchErrors.h"
 #include "search/TConfirmReplaceDlg.h"
 #include "search/TFR_Form.h"
 #include "search/TFindDlg.h"
 #include "search/TGoToLineDlg.h"
-#include "search/TemplateSearch.h"
 
 #include <QSpinBox>
 

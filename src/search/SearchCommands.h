@@ -3,7 +3,7 @@
 // routine behind the three search commands.
 #pragma once
 
-#include "search/EditorSearch.h"
+#include "core/EditorSearch.h"
 #include "search/SearchRecord.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 // cancel or yes to all, shown beside the occurrence.
 #pragma once
 
-#include "search/EditorSearch.h"
+#include "core/EditorSearch.h"
 
 #include <QDialog>
 

@@ -2,9 +2,9 @@
 // files gathered from a folder tree or picked by hand.
 #pragma once
 
-#include "app/Dialogs.h"
-#include "search/SearchErrors.h"
-#include "search/SearchInFiles.h"
+#include "controls/Dialogs.h"
+#include "core/SearchErrors.h"
+#include "core/SearchInFiles.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

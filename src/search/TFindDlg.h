@@ -2,7 +2,7 @@
 // search options and the direction.
 #pragma once
 
-#include "search/SearchHistory.h"
+#include "core/SearchHistory.h"
 #include "search/SearchRecord.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 // Autocomplete list files: long entries parse in linear time, and names that
 // are not regular files (devices, FIFOs) or are huge are refused unread.
-#include "app/AutoCompleteList.h"
+#include "app/core/AutoCompleteList.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // names what the opening did, Reopen with Encoding and the break commands.
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "convert/Cp1251.h"
+#include "convert/core/Cp1251.h"
 #include "support/CodecFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"

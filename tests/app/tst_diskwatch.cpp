@@ -3,8 +3,8 @@
 // the other program's change.
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "storage/FileWriter.h"
-#include "storage/NativePath.h"
+#include "storage/core/FileWriter.h"
+#include "storage/core/NativePath.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 

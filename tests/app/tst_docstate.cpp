@@ -8,6 +8,7 @@
 #include "app/ProductInfo.h"
 #include "app/StatusPanel.h"
 #include "app/TEditFrm.h"
+#include "program/ProgramSubsystems.h"
 #include "search/TFindDlg.h"
 #include "search/TGoToLineDlg.h"
 #include "support/MainWindowFixture.h"
@@ -366,7 +367,7 @@ private slots:
             for (int i = 0; box && i < box->count(); ++i) remembered << box->itemText(i);
             return int(QDialog::Rejected);
         };
-        Tmainfrm next(f.dir(), {}, std::move(dialogs));
+        Tmainfrm next(f.dir(), {}, programSubsystems(), std::move(dialogs));
         next.setTerminate([] {});
         next.show();
         QCoreApplication::processEvents();

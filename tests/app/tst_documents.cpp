@@ -4,9 +4,9 @@
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "convert/CodeChanger.h"
-#include "convert/Cp1251.h"
-#include "convert/FileText.h"
+#include "convert/core/CodeChanger.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/FileText.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 

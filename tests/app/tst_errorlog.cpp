@@ -1,5 +1,5 @@
 // Error records: the three lines and the full-stop rule.
-#include "app/ErrorLog.h"
+#include "app/core/ErrorLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

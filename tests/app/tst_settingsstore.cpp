@@ -1,5 +1,5 @@
 // The settings store: value forms, writes in place, and files holding garbage.
-#include "app/SettingsStore.h"
+#include "app/core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

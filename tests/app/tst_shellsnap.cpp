@@ -1,5 +1,5 @@
 // Edge snapping as a function of the work area and the proposed frame.
-#include "app/EdgeSnap.h"
+#include "app/core/EdgeSnap.h"
 
 #include <QTest>
 

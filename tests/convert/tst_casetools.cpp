@@ -1,6 +1,6 @@
 // Case conversions: the fixed table, the random generator and the
 // capitalisation styles.
-#include "convert/CaseTools.h"
+#include "convert/core/CaseTools.h"
 
 #include <QTest>
 

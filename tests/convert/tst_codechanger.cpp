@@ -1,7 +1,7 @@
 // Tests of TCodeChanger, DetectCodeTable and RepairCodeTable; the published
 // code pages are checked against the C library's iconv.
-#include "convert/CodeChanger.h"
-#include "convert/Cp1251.h"
+#include "convert/core/CodeChanger.h"
+#include "convert/core/Cp1251.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,13 +1,13 @@
 // Arbitrary input for every conversion: random bytes and characters, junk
 // built from each format's own symbols, and megabyte-long adversarial texts.
 // Each call must give a result or its documented error, never crash or hang.
-#include "convert/CaseTools.h"
-#include "convert/Cp1251.h"
-#include "convert/HtmlText.h"
-#include "convert/LineTools.h"
-#include "convert/Numbers.h"
-#include "convert/TransferCoders.h"
-#include "convert/Translit.h"
+#include "convert/core/CaseTools.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/HtmlText.h"
+#include "convert/core/LineTools.h"
+#include "convert/core/Numbers.h"
+#include "convert/core/TransferCoders.h"
+#include "convert/core/Translit.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -2,7 +2,7 @@
 // selection and whole-text frames, errors, and characters Windows-1251 lacks.
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "convert/Cp1251.h"
+#include "convert/core/Cp1251.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 

@@ -1,5 +1,5 @@
 // Checks the Windows-1251 table against the C library's iconv for all 256 bytes.
-#include "convert/Cp1251.h"
+#include "convert/core/Cp1251.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The open-path encoding decision: the code pages against the system's
 // iconv, the decision on typical files, and its accuracy on short snippets.
-#include "convert/CodeChanger.h"
-#include "convert/CodePages.h"
-#include "convert/Cp1251.h"
-#include "convert/EncodingGuess.h"
-#include "convert/FileText.h"
+#include "convert/core/CodeChanger.h"
+#include "convert/core/CodePages.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/EncodingGuess.h"
+#include "convert/core/FileText.h"
 #include "support/CodecFixtures.h"
 
 #include <QTest>

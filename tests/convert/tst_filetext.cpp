@@ -1,8 +1,8 @@
 // Tests of the document file codec: encodings, line-break forms and byte-exact
 // round trips.
-#include "convert/Cp1251.h"
-#include "convert/FileText.h"
-#include "convert/Utf8Check.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/FileText.h"
+#include "convert/core/Utf8Check.h"
 #include "support/CodecFixtures.h"
 
 #include <QTest>

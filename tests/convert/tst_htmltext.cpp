@@ -1,6 +1,6 @@
 // HTML text utilities: escaping, tag stripping, tag case, references and
 // colours.
-#include "convert/HtmlText.h"
+#include "convert/core/HtmlText.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Line and space tools: sorting, removals, "Change String" and "Optimize",
 // including the shipped default list.
-#include "convert/Cp1251.h"
-#include "convert/LineTools.h"
+#include "convert/core/Cp1251.h"
+#include "convert/core/LineTools.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Number conversions: digit checks, 32-bit rules, Roman numerals and
 // thousands separators.
-#include "convert/Numbers.h"
+#include "convert/core/Numbers.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Transfer encodings: known vectors, line layout, decoder errors, round trips
 // and agreement with the system's base64 and uuencode tools where present.
-#include "convert/TransferCoders.h"
+#include "convert/core/TransferCoders.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // Transliteration both ways and the keyboard-layout repair.
-#include "convert/Translit.h"
+#include "convert/core/Translit.h"
 
 #include <QTest>
 

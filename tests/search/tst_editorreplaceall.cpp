@@ -3,7 +3,7 @@
 // breaks and bookmarks stay on their lines.
 #include "app/Editor.h"
 #include "search/EditorTargets.h"
-#include "search/TemplateSearch.h"
+#include "search/core/TemplateSearch.h"
 
 #include "support/TestMain.h"
 

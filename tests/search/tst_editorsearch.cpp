@@ -1,6 +1,6 @@
 // Tests of the editor's line-by-line search and replace.
-#include "search/EditorSearch.h"
-#include "search/SearchErrors.h"
+#include "search/core/EditorSearch.h"
+#include "search/core/SearchErrors.h"
 
 #include <QTest>
 

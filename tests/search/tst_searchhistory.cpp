@@ -1,7 +1,7 @@
 // Tests of the search history files.
-#include "convert/Cp1251.h"
-#include "search/SearchErrors.h"
-#include "search/SearchHistory.h"
+#include "convert/core/Cp1251.h"
+#include "search/core/SearchErrors.h"
+#include "search/core/SearchHistory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

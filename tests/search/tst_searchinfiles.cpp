@@ -1,8 +1,8 @@
 // Tests of collecting files by mask and of the text search and replacement
 // in files.
-#include "convert/Cp1251.h"
-#include "search/SearchErrors.h"
-#include "search/SearchInFiles.h"
+#include "convert/core/Cp1251.h"
+#include "search/core/SearchErrors.h"
+#include "search/core/SearchInFiles.h"
 #include "support/CodecFixtures.h"
 
 #include <QDir>

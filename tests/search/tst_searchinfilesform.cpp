@@ -1,7 +1,7 @@
 // The "Extended search" window: gathering files, searching and replacing in
 // them, the messages, the status panels and the progress window.
 #include "controls/KestrinControls.h"
-#include "convert/Cp1251.h"
+#include "convert/core/Cp1251.h"
 #include "search/TFR_Form.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"

@@ -1,6 +1,6 @@
 // Tests of the template (PCRE2) search over a whole document.
-#include "search/SearchErrors.h"
-#include "search/TemplateSearch.h"
+#include "search/core/SearchErrors.h"
+#include "search/core/TemplateSearch.h"
 
 #include <QElapsedTimer>
 #include <QTest>

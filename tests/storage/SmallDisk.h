@@ -4,7 +4,7 @@
 // mount is possible, full-disk tests fall back to the writer's fault seam.
 #pragma once
 
-#include "storage/FileWriter.h"
+#include "storage/core/FileWriter.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The file writer, the regular-file checks, path bytes and the folder lock,
 // on real file systems: a full tmpfs, hard links, long names, pipes, a
 // read-only folder, names that are not UTF-8, two processes at once.
-#include "app/SettingsStore.h"
-#include "storage/FileAccess.h"
-#include "storage/FileWriter.h"
-#include "storage/NativePath.h"
+#include "app/core/SettingsStore.h"
 #include "storage/SmallDisk.h"
+#include "storage/core/FileAccess.h"
+#include "storage/core/FileWriter.h"
+#include "storage/core/NativePath.h"
 
 #include <QDir>
 #include <QProcess>

@@ -5,8 +5,8 @@
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
-#include "storage/NativePath.h"
 #include "storage/SmallDisk.h"
+#include "storage/core/NativePath.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 

@@ -1,6 +1,8 @@
 // The main-window fixture.
 #include "MainWindowFixture.h"
 
+#include "program/ProgramSubsystems.h"
+
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 
@@ -13,7 +15,7 @@ MainWindowFixture::MainWindowFixture(const QStringList &arguments,
     if (prepare) prepare(m_dir.path());
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
-    m_main = std::make_unique<Tmainfrm>(m_dir.path(), arguments, std::move(dialogs));
+    m_main = std::make_unique<Tmainfrm>(m_dir.path(), arguments, programSubsystems(), std::move(dialogs));
     m_main->setTerminate([this] { ++m_terminations; });
 }
 

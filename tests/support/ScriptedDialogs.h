@@ -4,7 +4,7 @@
 // OK (or Cancel, or No).
 #pragma once
 
-#include "app/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QDialog>
 #include <deque>

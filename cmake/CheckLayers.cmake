@@ -1,0 +1,80 @@
+# The layer rule of src/CMakeLists.txt, checked by the build.
+#
+# At configure time: every file of a `core` folder is a source of the core
+# library, and the core library has no source outside one. At build time,
+# before the core library compiles: every include of a core file names a
+# file of a `core` folder, a QtCore header or a header outside Qt (the
+# standard library, PCRE2, the system).
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Run as a script: -DLIST=<file of core sources> -DSRC=<src> -DQTCORE=<QtCore include dir> -DSTAMP=<file>
+  file(STRINGS ${LIST} sources)
+  set(faults "")
+  foreach(source IN LISTS sources)
+    get_filename_component(dir ${source} DIRECTORY)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(name ${CMAKE_MATCH_1})
+        if(EXISTS ${dir}/${name})
+          get_filename_component(target ${dir}/${name} ABSOLUTE)
+        else()
+          get_filename_component(target ${SRC}/${name} ABSOLUTE)
+        endif()
+        if(NOT target MATCHES "/core/[^/]+$")
+          string(APPEND faults "\n  ${source}: includes \"${name}\", which is not in a core folder")
+        endif()
+      elseif(line MATCHES "#[ \t]*include[ \t]*<(Q[^>]*)>")
+        set(header ${CMAKE_MATCH_1})
+        string(REGEX REPLACE "^QtCore/" "" name ${header})
+        if(NOT EXISTS ${QTCORE}/${name})
+          string(APPEND faults "\n  ${source}: includes <${header}>, which is not a QtCore header")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "The core library reaches beyond its layer:${faults}")
+  endif()
+  file(TOUCH ${STAMP})
+  return()
+endif()
+
+function(velmora_check_layers core ui)
+  get_target_property(core_sources ${core} SOURCES)
+  get_target_property(ui_sources ${ui} SOURCES)
+  foreach(source IN LISTS core_sources)
+    if(NOT source MATCHES "/core/[^/]+$")
+      message(FATAL_ERROR "${source} is in the core library but not in a core folder")
+    endif()
+  endforeach()
+  foreach(source IN LISTS ui_sources)
+    if(source MATCHES "/core/[^/]+$")
+      message(FATAL_ERROR "${source} is in a core folder but in the widget library")
+    endif()
+  endforeach()
+  file(GLOB core_files ${CMAKE_CURRENT_SOURCE_DIR}/*/core/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/core/*.cpp)
+  foreach(file IN LISTS core_files)
+    if(NOT file IN_LIST core_sources)
+      message(FATAL_ERROR "${file} is in a core folder but not listed for the core library")
+    endif()
+  endforeach()
+
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/core-sources.txt)
+  string(REPLACE ";" "\n" lines "${core_sources}")
+  file(WRITE ${list} "${lines}\n")
+  get_target_property(qtcore_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS qtcore_dirs)
+    if(dir MATCHES "/QtCore$")
+      set(qtcore ${dir})
+    endif()
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/core-layer.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list} -DSRC=${CMAKE_CURRENT_SOURCE_DIR} -DQTCORE=${qtcore}
+            -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${core_sources} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking that the core library stays below the widgets")
+  add_custom_target(${core}_layer DEPENDS ${stamp})
+  add_dependencies(${core} ${core}_layer)
+endfunction()

@@ -1,5 +1,0 @@
-velmora_add_test(tst_settingsstore ${CMAKE_CURRENT_LIST_DIR}/tst_settingsstore.cpp)
-velmora_add_test(tst_errorlog ${CMAKE_CURRENT_LIST_DIR}/tst_errorlog.cpp)
-velmora_add_test(tst_editor ${CMAKE_CURRENT_LIST_DIR}/tst_editor.cpp UI)
-velmora_add_test(tst_mainwindow ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp UI)
-velmora_add_test(tst_documents ${CMAKE_CURRENT_LIST_DIR}/tst_documents.cpp UI)

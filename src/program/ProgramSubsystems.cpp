@@ -9,14 +9,15 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerTagCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
-                         runSearchStartup},
+                         runSearchStartup, setUpTagPages},
     };
 }

@@ -32,9 +32,12 @@ void insertIntoActive(Tmainfrm &main, const Insertion &insertion) {
     if (TEditFrm *doc = main.activeDocument()) insertIntoEditor(*doc->Edit, insertion);
 }
 
-// A tag pair button or menu item: its caption is the pair.
+// A tag pair button or menu item: its caption is the pair. The caption is
+// read as the item shows it now, so that a translated caption changes the
+// pair too (the "&" an item's text doubles goes with every other "&").
 void insertCaptionPair(Tmainfrm &main, const CommandSender &sender) {
-    insertIntoActive(main, TagInsert::fromCaption(sender.caption));
+    const QString caption = sender.action ? sender.action->text() : sender.caption;
+    insertIntoActive(main, TagInsert::fromCaption(caption));
 }
 
 // ---- the bars ---------------------------------------------------------------
@@ -296,11 +299,11 @@ void registerDropDownPairs(Tmainfrm &main) {
     }
 }
 
-// Keeps the tool buttons of a bar at least a given width, also those a
-// rebuild of the bar makes later.
-class MinimumButtonWidth : public QObject {
+// Gives the tool buttons of a bar one width, also those a rebuild of the
+// bar makes later.
+class ButtonWidth : public QObject {
 public:
-    MinimumButtonWidth(QToolBar *bar, int width) : QObject(bar), m_width(width) {
+    ButtonWidth(QToolBar *bar, int width) : QObject(bar), m_width(width) {
         for (auto *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) apply(button);
         bar->installEventFilter(this);
     }
@@ -314,7 +317,7 @@ protected:
 
 private:
     int m_width;
-    void apply(QToolButton *button) const { button->setMinimumWidth(m_width); }
+    void apply(QToolButton *button) const { button->setFixedWidth(m_width); }
 };
 
 } // namespace
@@ -369,5 +372,5 @@ void registerTagCommands(Tmainfrm &main) {
 }
 
 void setUpTagPages(Tmainfrm &main) {
-    if (QToolBar *forms = main.toolBar(QStringLiteral("FormBar"))) new MinimumButtonWidth(forms, 25);
+    if (QToolBar *forms = main.toolBar(QStringLiteral("FormBar"))) new ButtonWidth(forms, 25);
 }

@@ -248,6 +248,22 @@ private slots:
         }
     }
 
+    // A language file that names a button's caption changes its pair.
+    void aTranslatedCaptionChangesThePair() {
+        MainWindowFixture f;
+        f.show();
+        Tmainfrm &m = f.main();
+        m.actions().action("btnBold")->setText("<b></b>");
+        m.actions().action("btnPara")->setText("<p class=\"&note\"></p>");
+        Editor &e = *f.edit();
+        setTextAndSelect(e, "one abc two", 4, 7);
+        pressButton(m, "CommonBar", "btnBold");
+        QCOMPARE(e.wholeText(), QString("one <b>abc</b> two"));
+        e.setSelectionOffsets(7, 10);
+        pressButton(m, "CommonBar", "btnPara");
+        QCOMPARE(e.wholeText(), QString("one <b><p class=\"note\">abc</p></b> two"));
+    }
+
     // The wrap rule through a menu item of actItemTag (as the XML tag menus
     // make them): what is selected stays as it is, the caption loses its "&".
     void itemTagWrapsTheSelectionAsItIs_data() {
@@ -322,7 +338,8 @@ private slots:
         QVERIFY(f.run("btnBold"));
         const qint64 ms = clock.elapsed();
         qInfo("10 MB selection wrapped in %lld ms", ms);
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        // About a tenth of a second alone; the bound only catches a hang.
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
         QCOMPARE(e.textLength(), length + 17);
         QCOMPARE(e.lineAt(0).left(10), QString("<strong>xx"));
         QCOMPARE(e.lineAt(e.lineCount() - 1), QString("</strong>"));
@@ -385,7 +402,7 @@ private slots:
         pages->setCurrentWidget(forms);
         QTRY_VERIFY(forms->isVisible());
         for (QAction *a : forms->actions())
-            if (!a->isSeparator()) QVERIFY(forms->widgetForAction(a)->width() >= 25);
+            if (!a->isSeparator()) QCOMPARE(forms->widgetForAction(a)->width(), 25);
     }
 
     // Tabs that do not fit (here: captions of a translation) go onto

@@ -30,7 +30,7 @@ class TestDiskWatch : public QObject {
         return doc;
     }
     static void comeBackTo(MainWindowFixture &f, TEditFrm *doc) {
-        f.main().documentArea()->setActiveSubWindow(doc);
+        f.main().activateDocument(doc);
         QCoreApplication::processEvents();
     }
     static int questionsAbout(MainWindowFixture &f, const QString &file) {

@@ -361,7 +361,8 @@ void registerTagCommands(Tmainfrm &main) {
     for (const Menu &menu : dropDownMenus()) registerDropDownMenu(main, menu);
     registerBars(main);
 
-    QTabWidget *pages = main.tagPages();
+    // The tag pages are the frame's page control, found by its name.
+    auto *pages = main.findChild<QTabWidget *>(QStringLiteral("pcTag"));
     if (TagPageTabBar *tabs = pages ? TagPageTabBar::install(*pages) : nullptr) {
         // The pages grow by the rows beyond the first.
         const int oneRow = pages->minimumHeight();

@@ -38,6 +38,8 @@ const QList<std::pair<QString, QStringList>> kPages = {
 };
 const QStringList kBars = {"CommonBar", "TableBar", "FrameBar", "ListBar", "FormBar", "XMLBar"};
 
+QTabWidget *tagPages(Tmainfrm &main) { return main.findChild<QTabWidget *>("pcTag"); }
+
 QStringList buttonNames(QToolBar *bar) {
     QStringList out;
     for (QAction *a : bar->actions())
@@ -49,7 +51,7 @@ QStringList buttonNames(QToolBar *bar) {
 void pressButton(Tmainfrm &main, const QString &barName, const QString &name) {
     QToolBar *bar = main.toolBar(barName);
     QVERIFY(bar);
-    main.tagPages()->setCurrentWidget(bar);
+    tagPages(main)->setCurrentWidget(bar);
     QTRY_VERIFY(bar->isVisible());
     QWidget *button = bar->widgetForAction(main.actions().action(name));
     QVERIFY2(button, qPrintable(name));
@@ -377,7 +379,7 @@ private slots:
         MainWindowFixture f;
         f.show();
         Tmainfrm &m = f.main();
-        QTabWidget *pages = m.tagPages();
+        QTabWidget *pages = tagPages(m);
         QCOMPARE(pages->count(), 6);
         QCOMPARE(pages->currentIndex(), 0);
         QVERIFY(pages->isVisible());
@@ -411,7 +413,7 @@ private slots:
         MainWindowFixture f;
         f.show();
         Tmainfrm &m = f.main();
-        QTabWidget *pages = m.tagPages();
+        QTabWidget *pages = tagPages(m);
         auto *tabs = qobject_cast<TagPageTabBar *>(pages->tabBar());
         QVERIFY(tabs);
         const int oneRow = pages->height();

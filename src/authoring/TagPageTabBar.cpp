@@ -23,6 +23,8 @@ TagPageTabBar::TagPageTabBar(QWidget *parent) : QTabBar(parent) {
     setElideMode(Qt::ElideNone);
     setDrawBase(false);
     setMouseTracking(true);
+    // Another current tab may bring another row next to the pages.
+    connect(this, &QTabBar::currentChanged, this, qOverload<>(&QWidget::update));
 }
 
 TagPageTabBar *TagPageTabBar::install(QTabWidget &pages) {

@@ -3,6 +3,8 @@
 #include "ProgramSubsystems.h"
 
 #include "addons/ExternalCommands.h"
+#include "addons/InsertInfoCommands.h"
+#include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -16,7 +18,8 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerExternalCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerInsertInfoCommands,
+                             registerMacroCommands, registerExternalCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
                          runSearchStartup},
     };

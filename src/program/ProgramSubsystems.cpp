@@ -2,6 +2,7 @@
 // contribute. Adding a subsystem means adding its entries here.
 #include "ProgramSubsystems.h"
 
+#include "addons/HighlighterAddons.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -15,7 +16,7 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerHighlighterAddonCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
                          runSearchStartup},
     };

@@ -12,7 +12,7 @@
 #include "app/highlighters/HighlighterRegistry.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -81,6 +81,8 @@ private slots:
     void userHighlighterErrorsKeepWhatWasApplied_data();
     void userHighlighterErrorsKeepWhatWasApplied();
     void lastUserHighlighterShowsInEveryDocument();
+    void longKeywordListStylesQuickly();
+    void shippedUserHighlightersAndStylesApply();
     void savedStyleGivesAnotherDocumentTheSameLook();
 };
 
@@ -260,6 +262,63 @@ void TestHighlighterAddons::lastUserHighlighterShowsInEveryDocument() {
     QCOMPARE(styleAt(first, 0), int(GeneralLexer::Identifier));
     QCOMPARE(styleAt(first, 6), int(GeneralLexer::ReservedWord));
     QCOMPARE(styleAt(first, 11), int(GeneralLexer::Symbol));
+}
+
+void TestHighlighterAddons::longKeywordListStylesQuickly() {
+    QByteArray keywords;
+    for (int i = 0; i < 200000; ++i)
+        keywords += "kw" + QByteArray::number(i) + " \"kw" + QByteArray::number(i) + " x\" ";
+    MainWindowFixture f({}, [&](const QString &dir) {
+        MainWindowFixture::writeFile(dir + "/userh/Big.cfg", "");
+        MainWindowFixture::writeFile(dir + "/userh/Big.xml", "<d><detectprep>0</detectprep><stringdelim>0</stringdelim>"
+                                                             "<comments>2</comments><keywords>"
+                                                                 + keywords + "</keywords></d>");
+    });
+    f.show();
+    QString text;
+    for (int i = 0; i < 20000; ++i) text += QStringLiteral("KW%1 word%1 ").arg(i * 7);
+    f.edit()->setText(text);
+    QVERIFY(f.run("actUpdateHigh"));
+    QElapsedTimer timer;
+    timer.start();
+    entry(f.main().menu("mipHigh"), "Big")->trigger();
+    QCOMPARE(styleAt(f.edit(), 0), int(GeneralLexer::ReservedWord));
+    QCOMPARE(styleAt(f.edit(), text.indexOf("word")), int(GeneralLexer::Identifier));
+    QCOMPARE(styleAt(f.edit(), text.size() - 5), int(GeneralLexer::Identifier));
+    // Each word is looked up, not compared with every keyword.
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHighlighterAddons::shippedUserHighlightersAndStylesApply() {
+    MainWindowFixture f({}, [](const QString &dir) {
+        copyFolder(sourceData("userh"), dir + "/userh");
+        copyFolder(sourceData("styles"), dir + "/styles");
+    });
+    f.show();
+    QVERIFY(f.run("actUpdateHigh"));
+    QVERIFY(f.run("actUpdateStyles"));
+    f.edit()->setText("func defun x");
+    const QHash<QString, int> keywordAt{{"Go", 0}, {"Lisp", 5}};
+    int applied = 0;
+    for (QAction *a : f.main().menu("mipHigh")->actions()) {
+        if (a->isSeparator() || !a->objectName().isEmpty()) continue;
+        a->trigger();
+        QCOMPARE(f.main().statusPanel(1), a->text());
+        QVERIFY2(keywordAt.contains(a->text()), qPrintable(a->text()));
+        QCOMPARE(styleAt(f.edit(), keywordAt.value(a->text())), int(GeneralLexer::ReservedWord));
+        ++applied;
+    }
+    QCOMPARE(applied, keywordAt.size());
+    const Editor::Settings fresh = f.edit()->currentSettings();
+    QSet<int> lineSpaces;
+    for (QAction *a : f.main().menu("mipStyle")->actions()) {
+        if (a->isSeparator() || !a->objectName().isEmpty()) continue;
+        f.edit()->applySettings(fresh);
+        a->trigger();
+        lineSpaces << f.edit()->currentSettings().lineSpace;
+    }
+    QCOMPARE(lineSpaces, QSet<int>({0, 2, 4}));
+    QVERIFY(!QFile::exists(f.path("errors.log")));
 }
 
 void TestHighlighterAddons::savedStyleGivesAnotherDocumentTheSameLook() {

@@ -123,9 +123,9 @@ void loadColorFile(Tmainfrm &main, QsciLexer *lexer, const QString &path) {
     }
     // A highlighter's font change reaches every editor showing it whole; the
     // face and size stay each editor's own.
+    if (looks.isEmpty()) return;
     for (TEditFrm *doc : main.documents())
-        if (looks.size() > 0 && doc->Edit->highlighter() == lexer)
-            doc->Edit->setEditorFont(doc->Edit->currentSettings().font);
+        if (doc->Edit->highlighter() == lexer) doc->Edit->setEditorFont(doc->Edit->currentSettings().font);
 }
 
 void UpdateHighlighters(Tmainfrm &main) {

@@ -231,6 +231,9 @@ void TestHighlighterFiles::hostileDefinitionsEndQuickly() {
         QVERIFY(!parseUserHighlighterDef(external, "x.xml").keywords.contains("SECRET"));
     } catch (const std::runtime_error &) {}
     QCOMPARE(parseUserHighlighterDef(deep, "deep.xml").keywords, QString("k"));
+    QByteArray deepElsewhere = deep;
+    deepElsewhere.replace("<keywords>", "<other>").replace("</keywords>", "</other><keywords>j</keywords>");
+    QCOMPARE(parseUserHighlighterDef(deepElsewhere, "deep.xml").keywords, QString("j"));
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,8 +49,8 @@ QString iniText(const QByteArray &bytes) {
 } // namespace AddonFile
 
 IniSections IniSections::parse(const QString &text, const QStringList &wanted) {
-    QStringList wantedLower;
-    for (const QString &w : wanted) wantedLower << w.trimmed().toLower();
+    QSet<QString> wantedLower;
+    for (const QString &w : wanted) wantedLower.insert(w.trimmed().toLower());
     IniSections result;
     // The section being read, when it is kept (a pointer into the hash would not survive its growth).
     QString current;

@@ -80,8 +80,6 @@ IniSections IniSections::parse(const QString &text, const QStringList &wanted) {
     return result;
 }
 
-bool IniSections::hasSection(const QString &section) const { return m_sections.contains(section.trimmed().toLower()); }
-
 std::optional<QString> IniSections::value(const QString &section, const QString &key) const {
     const auto s = m_sections.constFind(section.trimmed().toLower());
     if (s == m_sections.constEnd()) return std::nullopt;

@@ -36,7 +36,6 @@ public:
     // Keeps only the sections named in `wanted` (all of them when it is empty).
     static IniSections parse(const QString &text, const QStringList &wanted = {});
 
-    bool hasSection(const QString &section) const;
     std::optional<QString> value(const QString &section, const QString &key) const;
 
 private:

@@ -1,8 +1,9 @@
 // The composition root: the list of subsystems and the start-up steps they
-// contribute. Adding a subsystem means adding its entries here.
+// contribute. Adding a subsystem means adding its entries here, one a line.
 #include "ProgramSubsystems.h"
 
 #include "addons/ExternalCommands.h"
+#include "addons/HighlighterAddons.h"
 #include "addons/InsertInfoCommands.h"
 #include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
@@ -15,12 +16,31 @@
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
+namespace {
+
+void rebuildHistoryMenu(Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); }
+
+} // namespace
+
 Subsystems programSubsystems() {
     return {
-        .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerInsertInfoCommands,
-                             registerMacroCommands, registerExternalCommands},
-        .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
-                         runSearchStartup},
+        .registerCommands =
+            {
+                registerShellCommands,
+                registerDocumentCommands,
+                registerSearchCommands,
+                registerHighlighterCommands,
+                registerConvertCommands,
+                registerInsertInfoCommands,
+                registerMacroCommands,
+                registerExternalCommands,
+                registerHighlighterAddonCommands,
+            },
+        .startupSteps =
+            {
+                buildHighlighterFilter,
+                rebuildHistoryMenu,
+                runSearchStartup,
+            },
     };
 }

@@ -30,35 +30,35 @@ namespace {
 
 using CssRule::ValueKind;
 
-// Where each property sits on screen: pages of group boxes. The output order
-// is the table's, whatever the order here.
+// Where each property sits on screen: pages of group boxes in columns. The
+// output order is the table's, whatever the order here.
 struct Group {
     const char *title;
     QStringList properties;
 };
 struct Page {
     const char *title;
-    std::vector<Group> groups;
+    std::vector<std::vector<Group>> columns;
 };
 
 const std::vector<Page> &pageLayout() {
     static const std::vector<Page> pages = {
         {"Font and text",
-         {{"Font", {"font-family", "font-size", "font-weight", "font-style", "font-variant", "color"}},
-          {"Text",
-           {"text-align", "text-indent", "text-decoration", "text-transform", "letter-spacing", "line-height",
-            "white-space", "vertical-align"}}}},
+         {{{"Font", {"font-family", "font-size", "font-weight", "font-style", "font-variant", "color"}}},
+          {{"Text",
+            {"text-align", "text-indent", "text-decoration", "text-transform", "letter-spacing", "line-height",
+             "white-space", "vertical-align"}}}}},
         {"Box",
-         {{"Margin", {"margin", "margin-top", "margin-right", "margin-bottom", "margin-left"}},
-          {"Padding", {"padding", "padding-top", "padding-right", "padding-bottom", "padding-left"}},
-          {"Border", {"border", "border-style", "border-width", "border-color"}}}},
+         {{{"Margin", {"margin", "margin-top", "margin-right", "margin-bottom", "margin-left"}},
+           {"Border", {"border", "border-style", "border-width", "border-color"}}},
+          {{"Padding", {"padding", "padding-top", "padding-right", "padding-bottom", "padding-left"}}}}},
         {"Background",
-         {{"Background",
-           {"background-color", "background-image", "background-repeat", "background-position",
-            "background-attachment"}}}},
+         {{{"Background",
+            {"background-color", "background-image", "background-repeat", "background-position",
+             "background-attachment"}}}}},
         {"Layout",
-         {{"Position", {"position", "top", "left", "width", "height", "z-index", "overflow"}},
-          {"Flow", {"display", "float", "clear", "list-style"}}}},
+         {{{"Position", {"position", "top", "left", "width", "height", "z-index", "overflow"}}},
+          {{"Flow", {"display", "float", "clear", "list-style"}}}}},
     };
     return pages;
 }
@@ -212,8 +212,12 @@ QWidget *Tcss_form::buildPages() {
     for (const Page &page : pageLayout()) {
         auto *widget = new QWidget(pages);
         auto *row = new QHBoxLayout(widget);
-        for (const Group &group : page.groups)
-            row->addWidget(buildGroup(tr(group.title), group.properties), 0, Qt::AlignTop);
+        for (const std::vector<Group> &column : page.columns) {
+            auto *stack = new QVBoxLayout;
+            for (const Group &group : column) stack->addWidget(buildGroup(tr(group.title), group.properties));
+            stack->addStretch();
+            row->addLayout(stack);
+        }
         row->addStretch();
         pages->addTab(widget, tr(page.title));
     }

@@ -236,7 +236,7 @@ private slots:
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence("Ctrl+F2"));
         QVERIFY(f().main().menu("mipTools")->actions().contains(action));
-        QVERIFY(f().main().mainBar()->actions().contains(action));
+        QVERIFY(f().main().toolBar("MainBar")->actions().contains(action));
         int shown = 0;
         f().dialogs().onExec = [&](QDialog &) { return ++shown, int(QDialog::Rejected); };
         QVERIFY(f().run("actCloseAll"));

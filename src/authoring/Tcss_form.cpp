@@ -294,7 +294,9 @@ QString Tcss_form::valueOf(const Row &row) const {
 QList<CssRule::Declaration> Tcss_form::declarations() const {
     QList<CssRule::Declaration> out;
     for (const Row &r : m_rows)
-        if (r.check->isChecked()) out.push_back({r.check->text(), valueOf(r)});
+        // The box shows the property's name; the name itself goes out, so
+        // nothing done to the caption on screen reaches the rule.
+        if (r.check->isChecked()) out.push_back({r.property->name, valueOf(r)});
     return out;
 }
 

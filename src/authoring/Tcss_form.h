@@ -77,7 +77,6 @@ private:
     FileDialogState m_saveDialog;
 
     void FormCreate();
-    void buildRows();
     QWidget *buildPages();
     QGroupBox *buildGroup(const QString &title, const QStringList &propertyNames);
     QString valueOf(const Row &row) const;

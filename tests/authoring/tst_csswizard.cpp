@@ -84,6 +84,51 @@ class TestCssWizard : public QObject {
 private slots:
     void cleanup() { m_f.reset(); }
 
+    // The rule text from a selector and ticked declarations ("name=value").
+    void ruleText_data() {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QStringList>("declarations");
+        QTest::addColumn<bool>("styleTag");
+        QTest::addColumn<QString>("text");
+        const QStringList h1 = {"font-size=12pt", "color=#FF0000"};
+        QTest::newRow("style element: three lines, no break after the last")
+            << "h1" << h1 << true << "<style type=\"text/css\">\r\nh1{font-size: 12pt; color: #FF0000; }\r\n</style>";
+        QTest::newRow("inline attribute holds selector and braces")
+            << "h1" << h1 << false << " style=\"h1{font-size: 12pt; color: #FF0000; }\"";
+        QTest::newRow("empty selector: declarations alone")
+            << "" << QStringList{"font-weight=bold"} << false << " style=\"font-weight: bold; \"";
+        QTest::newRow("nothing at all, style element: the two tags")
+            << "" << QStringList{} << true << "<style type=\"text/css\">\r\n</style>";
+        QTest::newRow("nothing at all, inline") << "" << QStringList{} << false << " style=\"\"";
+        QTest::newRow("selector alone keeps its braces")
+            << "p" << QStringList{} << true << "<style type=\"text/css\">\r\np{}\r\n</style>";
+        QTest::newRow("breaks typed into selector and values are dropped")
+            << "h1,\r\nh2" << QStringList{"background-image=url(a.png)\r\n", "top=1\npx"} << false
+            << " style=\"h1,h2{background-image: url(a.png); top: 1px; }\"";
+    }
+    void ruleText() {
+        QFETCH(QString, selector);
+        QFETCH(QStringList, declarations);
+        QFETCH(bool, styleTag);
+        QFETCH(QString, text);
+        QList<CssRule::Declaration> list;
+        for (const QString &d : declarations) list.push_back({d.section(u'=', 0, 0), d.section(u'=', 1)});
+        QCOMPARE(CssRule::insertionText(CssRule::ruleLine(selector, list), styleTag), text);
+    }
+
+    void colourText_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pure red") << QColor(255, 0, 0) << "#FF0000";
+        QTest::newRow("small components padded, upper case") << QColor(10, 171, 12) << "#0AAB0C";
+        QTest::newRow("white") << QColor(255, 255, 255) << "#FFFFFF";
+    }
+    void colourText() {
+        QFETCH(QColor, colour);
+        QFETCH(QString, text);
+        QCOMPARE(CssRule::colourValue(colour.red(), colour.green(), colour.blue()), text);
+    }
+
     // What "Add" puts in place of the selection, CR LF breaks as built.
     void addPutsTheRule_data() {
         QTest::addColumn<QStringList>("choices");
@@ -92,27 +137,19 @@ private slots:
         QTest::newRow("style element") << (h1 + QStringList{"style"})
                                        << "<style type=\"text/css\">\r\nh1{font-size: 12pt; color: #FF0000; }\r\n"
                                           "</style>";
-        QTest::newRow("inline attribute") << h1 << " style=\"h1{font-size: 12pt; color: #FF0000; }\"";
-        QTest::newRow("empty selector: no braces")
-            << QStringList{"cbsel=", "cfontweight"} << " style=\"font-weight: bold; \"";
-        QTest::newRow("nothing ticked, empty selector, style element")
-            << QStringList{"cbsel=", "style"} << "<style type=\"text/css\">\r\n</style>";
         QTest::newRow("as opened: first selector, nothing ticked") << QStringList{} << " style=\"body{}\"";
         QTest::newRow("number without unit")
             << QStringList{"cbsel=", "cborder", "vborder=3"} << " style=\"border: 3; \"";
         QTest::newRow("negative margin, typed unit")
             << QStringList{"cbsel=", "cmargintop", "vmargintop=-2", "cbmargintop=rem"}
             << " style=\"margin-top: -2rem; \"";
-        QTest::newRow("colour digits upper case")
-            << QStringList{"cbsel=", "cbgcolor", "bgcolor=#12ab0c"} << " style=\"background-color: #12AB0C; \"";
+        QTest::newRow("picked colour") << QStringList{"cbsel=", "cbgcolor", "bgcolor=#12ab0c"}
+                                       << " style=\"background-color: #12AB0C; \"";
         // Enter takes the typed text as it is (not the item that differs only
         // in case) and presses "Add".
         QTest::newRow("typed keyword and selector kept as typed")
             << QStringList{"type:cbsel=H2.note", "ctexttransform", "enter:cbtexttransform=capitalize"}
             << " style=\"H2.note{text-transform: capitalize; }\"";
-        QTest::newRow("breaks typed into a value are dropped")
-            << QStringList{"cbsel=p", "cbgimg", "cbbgimg=url(a.png)\r\n", "cfontvariant"}
-            << " style=\"p{background-image: url(a.png); font-variant: small-caps; }\"";
         QStringList every = {"cbsel=", "cbfontfam=Courier"};
         for (const CssRule::Property &p : CssRule::properties()) every << p.checkName;
         QTest::newRow("every property, table order, initial values")

@@ -64,11 +64,20 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
-        // The wizards and macros lead "Tools"; the entries of later groups
-        // (external programs) follow as they were.
-        QStringList tools{"actCssWizard", "-", "actPlayMacro"};
-        if (!toolsBefore.isEmpty()) tools << "-" << toolsBefore;
-        QCOMPARE(entryNames(m.menu("mipTools")->actions()), tools);
+        // The wizards lead "Tools" (behind the wizards the program's own
+        // subsystems gave), the macros follow one separator later; the
+        // entries there before (external programs) stay as they were.
+        QStringList tools = entryNames(m.menu("mipTools")->actions());
+        const qsizetype wizard = tools.indexOf("actCssWizard"), macro = tools.indexOf("actPlayMacro");
+        QVERIFY(wizard >= 0 && wizard < tools.indexOf("-"));
+        QVERIFY(macro > 0 && tools.lastIndexOf("-", macro) == tools.indexOf("-"));
+        tools.removeAll("actCssWizard");
+        tools.removeAll("actPlayMacro");
+        const auto entries = [](QStringList names) {
+            names.removeAll("-");
+            return names;
+        };
+        QCOMPARE(entries(tools), entries(toolsBefore));
         QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));

@@ -13,6 +13,7 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "authoring/CssCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
@@ -35,6 +36,7 @@ Subsystems programSubsystems() {
                 registerMacroCommands,
                 registerExternalCommands,
                 registerHighlighterAddonCommands,
+                registerCssCommands,
             },
         .startupSteps =
             {

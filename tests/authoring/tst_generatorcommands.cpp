@@ -130,6 +130,28 @@ private slots:
         QCOMPARE(errorLog(f()), QString());
     }
 
+    // Each prompt shows its own texts and the same initial text every time.
+    void promptsShowTheirTexts() {
+        start();
+        const struct {
+            const char *action, *caption, *prompt, *value;
+        } prompts[] = {{"actTagTable", "Insert table", "Type here row and column count:", "4\\4"},
+                       {"actTagInsList", "Insert list", "Type here parameters:", "ul\\3"},
+                       {"actTagSendEMail", "E-Mail", "Type here e-mail address:", "author@velmora.example.org"}};
+        for (const auto &p : prompts) {
+            dialogs().inputs.clear();
+            dialogs().inputAnswers = {QString("1\\1"), std::nullopt};
+            QVERIFY(f().run(p.action));
+            QVERIFY(f().run(p.action));
+            QCOMPARE(dialogs().inputs.size(), 2);
+            for (const ScriptedDialogs::Input &shown : std::as_const(dialogs().inputs)) {
+                QCOMPARE(shown.caption, QString(p.caption));
+                QCOMPARE(shown.prompt, QString(p.prompt));
+                QCOMPARE(shown.value, QString(p.value));
+            }
+        }
+    }
+
     // A count that is no integer ends the command through the error log and
     // leaves the document as it was.
     void countThatIsNoIntegerIsLogged_data() {
@@ -172,6 +194,18 @@ private slots:
         QVERIFY(f().run("actTagFont")); // font cancelled
         QCOMPARE(edit()->wholeText(), QString("sel"));
         QVERIFY(dialogs().fontAnswers.empty());
+
+        // The dialog starts with its own font, then shows the last one chosen.
+        const QList<QFont> shown = dialogs().fontsShown;
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].family(), QString("MS Sans Serif"));
+        QCOMPARE(shown[0].pointSize(), 8);
+        QVERIFY(!shown[0].bold() && !shown[0].italic());
+        for (const QFont &later : {shown[1], shown[2]}) {
+            QCOMPARE(later.family(), QString("Arial"));
+            QCOMPARE(later.pointSize(), 12);
+            QVERIFY(later.bold());
+        }
     }
 
     void fixedGeneratorsReplaceTheSelection_data() {

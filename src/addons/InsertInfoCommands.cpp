@@ -3,6 +3,7 @@
 #include "InsertInfoCommands.h"
 
 #include "app/CommandRules.h"
+#include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
@@ -28,7 +29,7 @@ void insert(Tmainfrm &main, const QString &text) {
 // The shared open dialog, with `filter` set first unless it is null (the
 // filter the last command left).
 std::optional<QString> chooseFile(Tmainfrm &main, const QString &filter, const QString &folder = {}) {
-    FileDialogState &od = main.od();
+    FileDialogState &od = main.files().od;
     if (!filter.isNull()) od.filter = filter;
     if (!folder.isNull()) od.initialDir = folder;
     return main.dialogs().openFile(&main, od);

@@ -141,10 +141,6 @@ public:
     void applyExtensionHighlighter(TEditFrm *doc, const QString &ext);
     DocumentFiles &files() { return *m_files; }
     DiskWatch &diskWatch() { return *m_diskWatch; }
-    // The shared open dialog `od` of the inserting commands (element
-    // generators, insert information): each sets its filter, or leaves the
-    // one the last command left.
-    FileDialogState &od() { return m_od; }
     // The autocomplete list every new document window starts with.
     AutoCompleteCache &autoCompleteLists() { return m_autoCompleteLists; }
 
@@ -183,7 +179,6 @@ private:
     std::unique_ptr<DocumentFiles> m_files;
     DiskWatch *m_diskWatch = nullptr;
     AutoCompleteCache m_autoCompleteLists;
-    FileDialogState m_od{.filter = QStringLiteral("All Files (*.*)|*.*")};
     std::function<void()> m_terminate;
     bool m_shown = false;
     bool m_exiting = false; // "Exit" has asked its question and is ending the run

@@ -37,6 +37,7 @@ Subsystems programSubsystems() {
                 registerExternalCommands,
                 registerHighlighterAddonCommands,
                 registerCssCommands,
+                registerGeneratorCommands,
             },
         .startupSteps =
             {

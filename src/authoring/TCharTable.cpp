@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -71,6 +72,17 @@ void TCharTable::keyPressEvent(QKeyEvent *e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// A light grid between the flat buttons, so the table reads as cells.
+void TCharTable::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Midlight));
+    for (int line = 1; line < kColumns; ++line) {
+        const int at = kButtonSize * line;
+        painter.drawLine(at, 0, at, height());
+        painter.drawLine(0, at, width(), at);
+    }
 }
 
 bool TCharTable::eventFilter(QObject *watched, QEvent *e) {

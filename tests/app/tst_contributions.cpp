@@ -55,6 +55,7 @@ private slots:
         MainWindowFixture f;
         Tmainfrm &m = f.main();
         const QStringList toolsBefore = entryNames(m.menu("mipTools")->actions());
+        const QStringList insertBefore = entryNames(m.menu("mipInsert")->actions());
         // The macros come first: where they go is still the layout's choice.
         addCommand(m, "actPlayMacro");
         addCommand(m, "actInsertMacro");
@@ -66,7 +67,8 @@ private slots:
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
         QCOMPARE(entryNames(m.menu("mipTools")->actions()),
                  toolsBefore + QStringList({"actCssWizard", "-", "actPlayMacro"}));
-        QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
+        QCOMPARE(entryNames(m.menu("mipInsert")->actions()),
+                 insertBefore + QStringList({"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));
     }

@@ -84,7 +84,7 @@ private slots:
         const QStringList tools = actionNames(f.main().menu("mipTools")->actions());
         for (const char *name : {"actSpec", "actCharTable", "actColor"}) QVERIFY2(insert.contains(name), name);
         for (const char *name : {"actJSMaker", "actCalendar"}) QVERIFY2(tools.contains(name), name);
-        const QStringList bar = actionNames(f.main().mainBar()->actions());
+        const QStringList bar = actionNames(f.main().toolBar("MainBar")->actions());
         QVERIFY(bar.contains("actSpec") && bar.contains("actColor"));
         QVERIFY(actionNames(f.main().menu("popup")->actions()).contains("actColor"));
         ActionList &actions = f.main().actions();

@@ -25,6 +25,7 @@ void rebuildHistoryMenu(Tmainfrm &main) { main.files().history().RebuildHistoryM
 
 Subsystems programSubsystems() {
     return {
+<<<<<<< HEAD
         .registerCommands =
             {
                 registerShellCommands,
@@ -45,5 +46,11 @@ Subsystems programSubsystems() {
                 rebuildHistoryMenu,
                 runSearchStartup,
             },
+=======
+        .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
+                             registerHighlighterCommands, registerConvertCommands, registerSmallWizardCommands},
+        .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
+                         runSearchStartup},
+>>>>>>> small
     };
 }

@@ -14,6 +14,8 @@
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
 #include "authoring/CssCommands.h"
+#include "authoring/GeneratorCommands.h"
+#include "authoring/SmallWizards.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
@@ -25,7 +27,6 @@ void rebuildHistoryMenu(Tmainfrm &main) { main.files().history().RebuildHistoryM
 
 Subsystems programSubsystems() {
     return {
-<<<<<<< HEAD
         .registerCommands =
             {
                 registerShellCommands,
@@ -39,6 +40,7 @@ Subsystems programSubsystems() {
                 registerHighlighterAddonCommands,
                 registerCssCommands,
                 registerGeneratorCommands,
+                registerSmallWizardCommands,
             },
         .startupSteps =
             {
@@ -46,11 +48,5 @@ Subsystems programSubsystems() {
                 rebuildHistoryMenu,
                 runSearchStartup,
             },
-=======
-        .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerSmallWizardCommands},
-        .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
-                         runSearchStartup},
->>>>>>> small
     };
 }

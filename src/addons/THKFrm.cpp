@@ -2,6 +2,7 @@
 #include "THKFrm.h"
 
 #include "HotkeyCommands.h"
+#include "Translator.h"
 #include "app/Tmainfrm.h"
 
 #include <QAction>
@@ -112,5 +113,7 @@ void THKFrm::showShortcutInUse() {
         for (QAction *a : m_main.actions().actions())
             if (a->shortcut() == shortcut && (!item || a->text() != item->text()))
                 users << QString(a->text().isEmpty() ? a->objectName() : a->text()).remove(QLatin1Char('&'));
-    lblInUse->setText(users.isEmpty() ? QString() : tr("Already used by: %1").arg(users.join(QStringLiteral(", "))));
+    lblInUse->setText(users.isEmpty() ? QString()
+                                      : Translator::of(m_main).message(
+                                          tr("Already used by: %1").arg(users.join(QStringLiteral(", ")))));
 }

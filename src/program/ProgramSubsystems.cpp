@@ -3,6 +3,7 @@
 #include "ProgramSubsystems.h"
 
 #include "addons/HotkeyCommands.h"
+#include "addons/LanguageCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -16,8 +17,9 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerHotkeyCommands},
-        .startupSteps = {loadHotkeysAtStartup, buildHighlighterFilter,
+                             registerHighlighterCommands, registerConvertCommands, registerHotkeyCommands,
+                             registerLanguageCommands},
+        .startupSteps = {selectLanguageAtStartup, loadHotkeysAtStartup, buildHighlighterFilter,
                          [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); }, runSearchStartup},
     };
 }

@@ -64,8 +64,10 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
+        // Entries already there belong to the groups after the macros.
         QCOMPARE(entryNames(m.menu("mipTools")->actions()),
-                 toolsBefore + QStringList({"actCssWizard", "-", "actPlayMacro"}));
+                 QStringList({"actCssWizard", "-", "actPlayMacro"})
+                     + (toolsBefore.isEmpty() ? QStringList() : QStringList{"-"} + toolsBefore));
         QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,7 +71,13 @@ THKFrm::THKFrm(Tmainfrm &main) : QDialog(&main), m_main(main) {
 
     // Every command with a caption, as often as its caption occurs.
     for (QAction *a : m_main.actions().actions())
-        if (!a->text().isEmpty()) HKList->addItem(a->text());
+        if (!a->text().isEmpty()) {
+            // Shown without accelerator marks; the caption itself is what
+            // the entry stands for.
+            auto *item =
+                new QListWidgetItem(QString(a->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))), HKList);
+            item->setData(Qt::UserRole, a->text());
+        }
 
     connect(HKList, &QListWidget::currentRowChanged, this, [this] { m_main.guard().run([this] { HKListClick(); }); });
     connect(edtNew, &QLineEdit::textChanged, this, [this] { showShortcutInUse(); });
@@ -88,7 +95,7 @@ QList<QAction *> THKFrm::commandsCaptioned(const QString &caption) const {
 void THKFrm::HKListClick() {
     const QListWidgetItem *item = HKList->currentItem();
     if (!item) return;
-    const auto commands = commandsCaptioned(item->text());
+    const auto commands = commandsCaptioned(item->data(Qt::UserRole).toString());
     // With several commands of one caption the last one is shown.
     if (!commands.isEmpty()) edtCur->setText(shortcutText(commands.last()->shortcut()));
     showShortcutInUse();
@@ -99,7 +106,7 @@ void THKFrm::btnApplyClick() {
     if (!item) return;
     // A text that names no shortcut removes the commands' shortcut.
     const QKeySequence shortcut = shortcutFromTextOrNone(edtNew->text());
-    for (QAction *a : commandsCaptioned(item->text())) a->setShortcut(shortcut);
+    for (QAction *a : commandsCaptioned(item->data(Qt::UserRole).toString())) a->setShortcut(shortcut);
     showShortcutInUse();
 }
 
@@ -111,7 +118,7 @@ void THKFrm::showShortcutInUse() {
     QStringList users;
     if (!shortcut.isEmpty())
         for (QAction *a : m_main.actions().actions())
-            if (a->shortcut() == shortcut && (!item || a->text() != item->text()))
+            if (a->shortcut() == shortcut && (!item || a->text() != item->data(Qt::UserRole).toString()))
                 users << QString(a->text().isEmpty() ? a->objectName() : a->text()).remove(QLatin1Char('&'));
     lblInUse->setText(users.isEmpty() ? QString()
                                       : Translator::of(m_main).message(

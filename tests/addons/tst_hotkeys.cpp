@@ -102,11 +102,11 @@ private slots:
         f.main().actions().add({.name = QStringLiteral("actNewTwin"), .caption = QStringLiteral("&New")});
         QAction *twin = f.main().actions().action("actNewTwin");
         playHotkeys(f, [](THKFrm &d) {
-            QCOMPARE(d.HKList->findItems(QStringLiteral("&New"), Qt::MatchExactly).size(), 2);
+            QCOMPARE(d.HKList->findItems(QStringLiteral("New"), Qt::MatchExactly).size(), 2);
             QVERIFY(d.HKList->findItems(QString(), Qt::MatchExactly).isEmpty());
-            select(d, QStringLiteral("Select &All"));
+            select(d, QStringLiteral("Select All"));
             QCOMPARE(d.edtCur->text(), QStringLiteral("Ctrl+A"));
-            select(d, QStringLiteral("&New"));
+            select(d, QStringLiteral("New"));
             d.edtNew->setText(QStringLiteral("alt+shift+f2"));
             d.btnApply->click();
             QCOMPARE(d.edtCur->text(), QString()); // not refreshed by Apply
@@ -118,7 +118,7 @@ private slots:
             d.edtNew->setText(QStringLiteral("F3"));
             d.btnApply->click(); // nothing selected: nothing changes
             QCOMPARE(f.main().actions().action("actNew")->shortcut(), keys("Shift+Alt+F2"));
-            select(d, QStringLiteral("&New"));
+            select(d, QStringLiteral("New"));
             d.edtNew->setText(QStringLiteral("no such key"));
             d.btnApply->click();
         });
@@ -128,7 +128,7 @@ private slots:
     void dialogWarnsOfShortcutInUse() {
         MainWindowFixture f;
         playHotkeys(f, [](THKFrm &d) {
-            select(d, QStringLiteral("&New"));
+            select(d, QStringLiteral("New"));
             d.edtNew->setText(QStringLiteral("^a"));
             QVERIFY(d.lblInUse->text().contains(QStringLiteral("Select All")));
             d.btnApply->click(); // a warning, not a refusal

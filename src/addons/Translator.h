@@ -11,7 +11,7 @@
 #include "core/LanguageFile.h"
 
 #include <QObject>
-#include <QPointer>
+#include <functional>
 
 class QWidget;
 class Tmainfrm;

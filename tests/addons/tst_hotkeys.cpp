@@ -86,7 +86,8 @@ private slots:
     void unreadableFilesKeepDesignShortcuts_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("binary") << QByteArray("\0\xff\xfe[HOTKEYS\0]\x01=\x02", 16);
+        static const char binary[] = "\0\xff\xfe[HOTKEYS\0]\x01=\x02";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
         QTest::newRow("half-written") << QByteArray("[HOTKEYS]\r\nmainfrmactN");
         QTest::newRow("no section") << QByteArray("mainfrmactNew=F2\r\n");
     }

@@ -93,7 +93,8 @@ private slots:
     // a crash or a hang.
     void arbitraryBytesReadOrRefused() {
         QRandomGenerator random(1220);
-        const QByteArray symbols("[]=;\\n\r\n\0ResourceStrings.Caption\xD0\xFF", 40);
+        static const char symbolText[] = "[]=;\\n\r\n\0ResourceStrings.Caption\xD0\xFF";
+        const QByteArray symbols(symbolText, sizeof symbolText - 1);
         for (int round = 0; round < 400; ++round) {
             QByteArray bytes(random.bounded(3000), Qt::Uninitialized);
             for (char &b : bytes)

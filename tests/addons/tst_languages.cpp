@@ -109,7 +109,8 @@ private slots:
     void unreadableLanguageFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("binary") << QByteArray("\0\xff[Tmainfrm]\0actNew.Caption=\x01\x02", 28) << true;
+        static const char binary[] = "\0\xff[Tmainfrm]\0actNew.Caption=\x01\x02";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << true;
         QTest::newRow("half-written") << QByteArray("[Tmainfrm]\nactNew.Capt") << true;
         QTest::newRow("huge") << QByteArray(LanguageFile::kMaxBytes + 1, '[') << false;
     }

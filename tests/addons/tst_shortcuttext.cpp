@@ -132,7 +132,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Hotkeys.ini"));
         QRandomGenerator random(20261220);
-        const QByteArray symbols("[]=+^\r\n\0HOTKEYSmainfrmactNewCtrl", 32);
+        static const char symbolText[] = "[]=+^\r\n\0HOTKEYSmainfrmactNewCtrl";
+        const QByteArray symbols(symbolText, sizeof symbolText - 1);
         for (int round = 0; round < 300; ++round) {
             QByteArray bytes(random.bounded(2000), Qt::Uninitialized);
             const bool fromSymbols = round % 2;

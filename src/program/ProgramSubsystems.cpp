@@ -4,7 +4,9 @@
 
 #include "addons/ExternalCommands.h"
 #include "addons/HighlighterAddons.h"
+#include "addons/HotkeyCommands.h"
 #include "addons/InsertInfoCommands.h"
+#include "addons/LanguageCommands.h"
 #include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
@@ -41,9 +43,13 @@ Subsystems programSubsystems() {
                 registerCssCommands,
                 registerGeneratorCommands,
                 registerSmallWizardCommands,
+                registerHotkeyCommands,
+                registerLanguageCommands,
             },
         .startupSteps =
             {
+                selectLanguageAtStartup,
+                loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,
                 runSearchStartup,

@@ -61,6 +61,8 @@ public:
 
     FileDialogState dlgFileOpen;
     FileDialogState dlgFileSave;
+    // The open dialog of the element generators and the insert commands.
+    FileDialogState od{.filter = QStringLiteral("All Files (*.*)|*.*|")};
     History &history() { return m_history; }
 
 private:

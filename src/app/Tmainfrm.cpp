@@ -541,7 +541,8 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
 }
 
 int Tmainfrm::showMessage(const QString &text, Dialogs::Icon icon, int buttons, int defaultButton) {
-    return m_dialogs->message(this, QString::fromLatin1(kTitle), text, icon, buttons, defaultButton);
+    return m_dialogs->message(this, QString::fromLatin1(kTitle), m_translateMessage ? m_translateMessage(text) : text,
+                              icon, buttons, defaultButton);
 }
 
 // ---- status timer ---------------------------------------------------------

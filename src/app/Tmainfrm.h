@@ -149,6 +149,10 @@ public:
     int showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::Information, int buttons = Dialogs::Ok,
                     int defaultButton = 0);
     void showError(const QString &text) { showMessage(text, Dialogs::Icon::Error); }
+    // What the interface language makes of a message text before it is shown.
+    void setMessageTranslation(std::function<QString(const QString &)> translate) {
+        m_translateMessage = std::move(translate);
+    }
 
     // Shut-down without closing ("Exit").
     void exitApplication();
@@ -180,6 +184,7 @@ private:
     DiskWatch *m_diskWatch = nullptr;
     AutoCompleteCache m_autoCompleteLists;
     std::function<void()> m_terminate;
+    std::function<QString(const QString &)> m_translateMessage;
     bool m_shown = false;
     bool m_exiting = false; // "Exit" has asked its question and is ending the run
     std::optional<QRect> m_pendingOuter;

@@ -147,11 +147,11 @@ const std::vector<Bar> &tagBars() {
           {"btnMathML", "MathML", "<math></math>"},
           {"-"},
           // The XML tag buttons with their drop-down menus pmXML1 .. pmXML5.
-          {"btnXML1"},
-          {"btnXML2"},
-          {"btnXML3"},
-          {"btnXML4"},
-          {"btnXML5"}}},
+          {"actFirstXMLTags"},
+          {"actSecondXMLTags"},
+          {"actThirdXMLTags"},
+          {"actFourthXMLTags"},
+          {"actFifthXMLTags"}}},
     };
     return bars;
 }

@@ -1,8 +1,13 @@
 // The composition root: the list of subsystems and the start-up steps they
-// contribute. Adding a subsystem means adding its entries here.
+// contribute. Adding a subsystem means adding its entries here, one a line.
 #include "ProgramSubsystems.h"
 
 #include "addons/ExternalCommands.h"
+#include "addons/HighlighterAddons.h"
+#include "addons/HotkeyCommands.h"
+#include "addons/InsertInfoCommands.h"
+#include "addons/LanguageCommands.h"
+#include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -10,16 +15,47 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "authoring/CssCommands.h"
+#include "authoring/GeneratorCommands.h"
+#include "authoring/SmallWizards.h"
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
+namespace {
+
+void rebuildHistoryMenu(Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); }
+
+} // namespace
+
 Subsystems programSubsystems() {
     return {
-        .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerExternalCommands,
-                             registerTagCommands},
-        .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
-                         runSearchStartup, setUpTagPages},
+        .registerCommands =
+            {
+                registerShellCommands,
+                registerDocumentCommands,
+                registerSearchCommands,
+                registerHighlighterCommands,
+                registerConvertCommands,
+                registerTagCommands,
+                registerInsertInfoCommands,
+                registerMacroCommands,
+                registerExternalCommands,
+                registerHighlighterAddonCommands,
+                registerCssCommands,
+                registerGeneratorCommands,
+                registerSmallWizardCommands,
+                registerHotkeyCommands,
+                registerLanguageCommands,
+            },
+        .startupSteps =
+            {
+                selectLanguageAtStartup,
+                loadHotkeysAtStartup,
+                buildHighlighterFilter,
+                rebuildHistoryMenu,
+                runSearchStartup,
+                setUpTagPages,
+            },
     };
 }

@@ -56,6 +56,7 @@ private slots:
         MainWindowFixture f;
         Tmainfrm &m = f.main();
         const QStringList toolsBefore = entryNames(m.menu("mipTools")->actions());
+        const QStringList insertBefore = entryNames(m.menu("mipInsert")->actions());
         // The macros come first: where they go is still the layout's choice.
         addCommand(m, "actPlayMacro");
         addCommand(m, "actInsertMacro");
@@ -65,12 +66,22 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
-        // The wizards and macros lead "Tools"; the entries of later groups
-        // (external programs) follow as they were.
-        QStringList tools{"actCssWizard", "-", "actPlayMacro"};
-        if (!toolsBefore.isEmpty()) tools << "-" << toolsBefore;
-        QCOMPARE(entryNames(m.menu("mipTools")->actions()), tools);
-        QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
+        // The wizards' group comes before the macros' group in both menus,
+        // whatever the order of giving; every other entry stays as it was.
+        const auto placed = [&m](const QString &menu, const QStringList &before, const QString &wizard,
+                                 const QString &macro) {
+            const QStringList now = entryNames(m.menu(menu)->actions());
+            QStringList others = now;
+            others.removeAll(wizard);
+            others.removeAll(macro);
+            others.removeAll("-");
+            QStringList expected = before;
+            expected.removeAll("-");
+            const qsizetype w = now.indexOf(wizard), mac = now.indexOf(macro);
+            return w >= 0 && mac > w + 1 && now.mid(w + 1, mac - w).contains("-") && others == expected;
+        };
+        QVERIFY(placed("mipTools", toolsBefore, "actCssWizard", "actPlayMacro"));
+        QVERIFY(placed("mipInsert", insertBefore, "actTableWizard", "actInsertMacro"));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));
     }

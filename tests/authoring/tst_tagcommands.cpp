@@ -34,7 +34,9 @@ const QList<std::pair<QString, QStringList>> kPages = {
      {"actTagForm", "actTagSubmitButton", "actTagResetButton", "actTagText", "actTagHidden", "actTagTextArea",
       "actTagRadioButton", "actTagCheckBox", "actTagPassword", "actTagFormImage", "actTagFileAttach", "actTagListBox",
       "actTagComboBox", "btnOption", "actTagOptGroup", "actTagLabel"}},
-    {"XML", {"btnXML", "btnMathML", "btnXML1", "btnXML2", "btnXML3", "btnXML4", "btnXML5"}},
+    {"XML",
+     {"btnXML", "btnMathML", "actFirstXMLTags", "actSecondXMLTags", "actThirdXMLTags", "actFourthXMLTags",
+      "actFifthXMLTags"}},
 };
 const QStringList kBars = {"CommonBar", "TableBar", "FrameBar", "ListBar", "FormBar", "XMLBar"};
 

@@ -30,6 +30,11 @@ public:
 
     QList<Message> messages;
     QList<FileDialogState> fileDialogs; // the state each file dialog was shown with
+    struct Input {
+        QString caption, prompt, value;
+    };
+    QList<Input> inputs;     // each input dialog as shown
+    QList<QFont> fontsShown; // the initial font of each font dialog
 
     std::optional<QString> openFile(QWidget *, FileDialogState &state) override { return file(state); }
     std::optional<QString> saveFile(QWidget *, FileDialogState &state) override { return file(state); }
@@ -39,7 +44,9 @@ public:
         if (!answer) return std::nullopt;
         return answer->split(QLatin1Char('\n'));
     }
-    std::optional<QString> inputText(QWidget *, const QString &, const QString &, const QString &) override {
+    std::optional<QString> inputText(QWidget *, const QString &caption, const QString &prompt,
+                                     const QString &value) override {
+        inputs << Input{caption, prompt, value};
         return take(inputAnswers);
     }
     int message(QWidget *, const QString &caption, const QString &text, Icon icon, int buttons,
@@ -54,7 +61,10 @@ public:
         return (buttons & Ok) ? Ok : (buttons & Cancel) ? Cancel : No;
     }
     std::optional<QColor> color(QWidget *, const QColor &) override { return take(colorAnswers); }
-    std::optional<QFont> font(QWidget *, const QFont &) override { return take(fontAnswers); }
+    std::optional<QFont> font(QWidget *, const QFont &initial) override {
+        fontsShown << initial;
+        return take(fontAnswers);
+    }
     std::optional<QString> folder(QWidget *, const QString &, const QString &) override { return take(folderAnswers); }
     bool printerSetup(QWidget *, QPrinter *) override { return false; }
     int exec(QDialog &dialog) override { return onExec ? onExec(dialog) : int(QDialog::Rejected); }

@@ -15,6 +15,14 @@ bool continuesWord(const Line &line, int i) {
     return isWordChar(line.at(i)) || (line.at(i) == '.' && isWordChar(line.at(i + 1)));
 }
 
+// Letter case folded as the keywords were: ASCII at once, other text through Unicode.
+QByteArray lowerUtf8(const char *text, int n) {
+    const QByteArray bytes(text, n);
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(bytes).toLower().toUtf8();
+    return bytes.toLower();
+}
+
 } // namespace
 
 GeneralLexer::GeneralLexer(QObject *parent)
@@ -59,9 +67,17 @@ void GeneralLexer::setStringDelimiter(char quote) {
 
 void GeneralLexer::setKeywords(const QStringList &keywords) {
     m_keywords = keywords;
-    m_lowerKeywords.clear();
-    for (const QString &k : keywords)
-        if (!k.isEmpty()) m_lowerKeywords.append(k.toLower().toUtf8());
+    m_words.clear();
+    m_phrases.clear();
+    for (const QString &k : keywords) {
+        if (k.isEmpty()) continue;
+        const QByteArray lower = k.toLower().toUtf8();
+        const qsizetype space = lower.indexOf(' ');
+        if (space < 0)
+            m_words.insert(lower);
+        else
+            m_phrases[lower.left(space)].append(lower);
+    }
     restyleAll();
 }
 
@@ -80,17 +96,21 @@ int GeneralLexer::blockCommentEnd(const char *text, int length, int from, bool *
 }
 
 // The length of the longest keyword at from: a one-word keyword must fill the word
-// [from, wordEnd); one with spaces must end where a word ends.
+// [from, wordEnd); one with spaces starts with that word and must end where a word ends.
 int GeneralLexer::keywordLength(const char *text, int length, int from, int wordEnd) const {
+    if (m_words.isEmpty() && m_phrases.isEmpty()) return 0;
+    const QByteArray word = lowerUtf8(text + from, wordEnd - from);
     int best = 0;
-    for (const QByteArray &k : m_lowerKeywords) {
-        const int n = int(k.size());
-        if (from + n > length || n <= best) continue;
-        const bool fits = k.contains(' ')
-                              ? (from + n >= length || !isIdentifierChar(static_cast<unsigned char>(text[from + n])))
-                              : from + n == wordEnd;
-        if (fits && QByteArray(text + from, n).toLower() == k) best = n;
+    const auto phrases = m_phrases.constFind(word);
+    if (phrases != m_phrases.constEnd()) {
+        for (const QByteArray &k : *phrases) {
+            const int n = int(k.size());
+            if (from + n > length || n <= best) continue;
+            const bool endsWord = from + n >= length || !isIdentifierChar(static_cast<unsigned char>(text[from + n]));
+            if (endsWord && lowerUtf8(text + from, n) == k) best = n;
+        }
     }
+    if (best == 0 && m_words.contains(word)) best = wordEnd - from;
     return best;
 }
 

@@ -3,6 +3,8 @@
 
 #include "OwnLexer.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 class GeneralLexer : public OwnLexer {
@@ -38,5 +40,9 @@ private:
     bool m_detectPreprocessor = false;
     char m_stringDelimiter = '\'';
     QStringList m_keywords;
-    QList<QByteArray> m_lowerKeywords; // UTF-8, lower case
+    // Lower-case UTF-8, looked up by the word at hand: a long list costs no
+    // more per word than a short one. Keywords holding spaces are kept under
+    // their first word.
+    QSet<QByteArray> m_words;
+    QHash<QByteArray, QList<QByteArray>> m_phrases;
 };

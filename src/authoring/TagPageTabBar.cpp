@@ -45,14 +45,10 @@ int TagPageTabBar::availableWidth() const {
     return pages ? pages->width() : width();
 }
 
-TagPageTabBar::Rows TagPageTabBar::rowsFor(int width) const {
-    Rows rows;
-    const int n = count();
-    const int height = rowHeight();
-    // Rows of tab indices, filled in order.
+QList<QList<int>> TagPageTabBar::linesFor(int width) const {
     QList<QList<int>> lines(1);
     int used = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < count(); ++i) {
         const int w = tabSizeHint(i).width();
         if (used > 0 && used + w > width) {
             lines.append(QList<int>());
@@ -61,25 +57,33 @@ TagPageTabBar::Rows TagPageTabBar::rowsFor(int width) const {
         lines.last().append(i);
         used += w;
     }
+    return lines;
+}
+
+TagPageTabBar::Rows TagPageTabBar::rowsFor(int width) const {
+    const QList<QList<int>> lines = linesFor(width);
+    const int height = rowHeight();
+    Rows rows;
     rows.count = int(lines.size());
-    rows.rects.resize(n);
+    rows.rects.resize(count());
     // The row of the current tab goes last, next to the pages; the others
     // keep their order around it, as multi-row tabs do.
     int currentRow = 0;
     for (int r = 0; r < rows.count; ++r)
         if (lines[r].contains(currentIndex())) currentRow = r;
     for (int r = 0; r < rows.count; ++r) {
-        const int shownAt = (r - currentRow - 1 + 2 * rows.count) % rows.count;
+        const int top = (r - currentRow - 1 + 2 * rows.count) % rows.count * height;
         const QList<int> &line = lines[r];
         int natural = 0;
         for (int i : line) natural += tabSizeHint(i).width();
+        // Rows of a wrapped strip fill its width: the extra shared out
+        // evenly, the remainder to the first tabs.
         const int extra = rows.count > 1 ? std::max(0, width - natural) : 0;
         int x = 0;
         for (int k = 0; k < line.size(); ++k) {
-            // The extra width shared out evenly, the remainder to the first tabs.
-            const int share = line.isEmpty() ? 0 : extra / int(line.size()) + (k < extra % line.size() ? 1 : 0);
+            const int share = extra / int(line.size()) + (k < extra % int(line.size()) ? 1 : 0);
             const int w = tabSizeHint(line[k]).width() + share;
-            rows.rects[line[k]] = QRect(x, shownAt * height, w, height);
+            rows.rects[line[k]] = QRect(x, top, w, height);
             x += w;
         }
     }

@@ -40,8 +40,11 @@ private:
         int count = 1;
         QList<QRect> rects; // by tab index
     };
-    // The tabs laid out in rows of at most `width` pixels, each row of
-    // several filled to the full width.
+    // The tab indices of each row, in order, for rows of at most `width`
+    // pixels (a tab wider than that has a row of its own).
+    QList<QList<int>> linesFor(int width) const;
+    // Where the tabs stand: the rows of linesFor, the current tab's last,
+    // each filled to the full width when there are several.
     Rows rowsFor(int width) const;
     // The width the bar gets: its tab widget's, when it has one.
     int availableWidth() const;

@@ -61,6 +61,7 @@ public:
 
     FileDialogState dlgFileOpen;
     FileDialogState dlgFileSave;
+    FileDialogState sd; // the save dialog of the add-on commands; each sets its filter
     History &history() { return m_history; }
 
 private:

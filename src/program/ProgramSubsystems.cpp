@@ -2,6 +2,7 @@
 // contribute. Adding a subsystem means adding its entries here.
 #include "ProgramSubsystems.h"
 
+#include "addons/AddonCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -15,8 +16,8 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerAddonCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
-                         runSearchStartup},
+                         runAddonStartup, runSearchStartup},
     };
 }

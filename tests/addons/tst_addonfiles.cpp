@@ -1,6 +1,8 @@
 // The files behind add-on menu entries: a template's text ends at its first
 // NUL, a snippet is its file's first line, and only regular files are read.
 #include "addons/core/AddonFiles.h"
+#include "app/core/AutoCompleteList.h"
+#include "app/core/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,37 @@ private slots:
             } catch (const std::runtime_error &e) {
                 QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Cannot open file \"%1\"").arg(special)),
                          e.what());
+            }
+        }
+    }
+
+    // The shipped content: a snippet file of more than one line would lose
+    // the rest, and every list entry expands with its caret in place.
+    void shippedSnippetsAndListsAreWhole() {
+        const QString data = qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/data");
+        const auto snippets = folderEntries(data + QStringLiteral("/snippets"), QStringLiteral("*.txt"));
+        QVERIFY(snippets && snippets->size() >= 15);
+        for (const MenuEntry &e : *snippets) {
+            const QByteArray bytes = AddonFiles::read(e.data).value_or(QByteArray());
+            QVERIFY2(bytes.endsWith('\n') && bytes.count('\n') == 1, qPrintable(e.data));
+            QVERIFY2(!AddonFiles::snippetLine(bytes).value_or(QString()).isEmpty(), qPrintable(e.data));
+        }
+        const auto lists = folderEntries(data + QStringLiteral("/autocomp"), QStringLiteral("*.dci"));
+        QVERIFY(lists);
+        QStringList captions;
+        for (const MenuEntry &e : *lists) captions << e.caption;
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"css", "html", "javascript", "pascal", "php"}));
+        for (const MenuEntry &e : *lists) {
+            const AutoCompleteList list = AutoCompleteList::load(e.data);
+            QVERIFY2(list.entries().size() >= 10, qPrintable(e.data));
+            QSet<QString> names;
+            for (const AutoCompleteList::Entry &entry : list.entries()) {
+                const QString where = e.caption + QStringLiteral(": ") + entry.name;
+                QVERIFY2(!entry.name.isEmpty() && !names.contains(entry.name.toLower()), qPrintable(where));
+                names << entry.name.toLower();
+                QVERIFY2(list.find(entry.name) == &entry, qPrintable(where));
+                QVERIFY2(entry.text.count(u'|') <= 1 && !entry.text.endsWith(QLatin1String("\r\n")), qPrintable(where));
             }
         }
     }

@@ -1,3 +1,4 @@
+// Reading template and snippet files, and what a document takes from them.
 #include "AddonFiles.h"
 
 #include "storage/core/FileAccess.h"

@@ -3,6 +3,7 @@
 #include "ProgramSubsystems.h"
 
 #include "addons/AddonCommands.h"
+#include "addons/ExternalCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -16,7 +17,8 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerAddonCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerExternalCommands,
+                             registerAddonCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
                          runAddonStartup, runSearchStartup},
     };

@@ -2,6 +2,7 @@
 // contribute. Adding a subsystem means adding its entries here, one a line.
 #include "ProgramSubsystems.h"
 
+#include "addons/AddonCommands.h"
 #include "addons/ExternalCommands.h"
 #include "addons/HighlighterAddons.h"
 #include "addons/HotkeyCommands.h"
@@ -45,6 +46,7 @@ Subsystems programSubsystems() {
                 registerSmallWizardCommands,
                 registerHotkeyCommands,
                 registerLanguageCommands,
+                registerAddonCommands,
             },
         .startupSteps =
             {
@@ -52,6 +54,7 @@ Subsystems programSubsystems() {
                 loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,
+                runAddonStartup,
                 runSearchStartup,
             },
     };

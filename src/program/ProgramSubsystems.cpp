@@ -9,13 +9,14 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "authoring/GeneratorWindows.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerGeneratorCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
                          runSearchStartup},
     };

@@ -1,5 +1,11 @@
 # velmora_add_test(name source... [UI]): one Qt Test executable registered with
 # CTest. UI tests link the widget library and run on the offscreen platform.
+# The tests' own runtime folder, as a desktop session would give it (Qt warns
+# at every start without one).
+set(VELMORA_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${VELMORA_TEST_RUNTIME_DIR})
+file(CHMOD ${VELMORA_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 function(velmora_add_test name)
   cmake_parse_arguments(ARG "UI" "" "" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -11,6 +17,6 @@ function(velmora_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_RUNTIME_DIR=${VELMORA_TEST_RUNTIME_DIR}"
     TIMEOUT 300)
 endfunction()

@@ -28,4 +28,11 @@ Rule modified(Tmainfrm &main) {
     return documentWith(main, [](const Editor &e) { return e.modified(); });
 }
 
+Rule documentWithFile(Tmainfrm &main) {
+    return [&main](QAction &a) {
+        const TEditFrm *doc = main.activeDocument();
+        a.setEnabled(doc && !doc->caption().isEmpty());
+    };
+}
+
 } // namespace CommandRules

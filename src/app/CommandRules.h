@@ -22,5 +22,8 @@ Rule documentWith(Tmainfrm &main, EditorCondition condition);
 Rule withSelection(Tmainfrm &main);
 // ... and its text is modified.
 Rule modified(Tmainfrm &main);
+// Enabled exactly when a document window is open and its document has a
+// file (not untitled).
+Rule documentWithFile(Tmainfrm &main);
 
 } // namespace CommandRules

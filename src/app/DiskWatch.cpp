@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMdiArea>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -22,7 +21,7 @@ DiskWatch::DiskWatch(Tmainfrm &main) : QObject(&main), m_main(main) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) checkActiveSoon();
     });
-    connect(main.documentArea(), &QMdiArea::subWindowActivated, this, [this] { checkActiveSoon(); });
+    connect(&main, &Tmainfrm::documentActivated, this, [this] { checkActiveSoon(); });
 }
 
 void DiskWatch::remember(TEditFrm *doc, const QString &path) {
@@ -79,7 +78,7 @@ void DiskWatch::offerReload(TEditFrm *doc, const QString &path) {
     if (m_main.dialogs().message(&m_main, QString::fromLatin1(Tmainfrm::kTitle), question.arg(path),
                                  Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, defaultButton)
         == Dialogs::Yes) {
-        m_main.documentArea()->setActiveSubWindow(doc);
+        m_main.activateDocument(doc);
         m_main.files().loadFile(path);
         return;
     }

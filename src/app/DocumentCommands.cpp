@@ -154,11 +154,7 @@ void registerDocumentCommands(Tmainfrm &main) {
                      .caption = encodingName(encoding),
                      .category = file,
                      .execute = [&main, encoding] { reopenWithEncoding(main, encoding); },
-                     .update =
-                         [&main](QAction &a) {
-                             const TEditFrm *doc = main.activeDocument();
-                             a.setEnabled(doc && !doc->caption().isEmpty());
-                         }});
+                     .update = CommandRules::documentWithFile(main)});
     }
 
     const QString format = QStringLiteral("Format");

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiArea>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -248,7 +247,7 @@ void DocumentFiles::saveFile(const QString &path) {
 }
 
 bool DocumentFiles::saveAs(TEditFrm *doc) {
-    m_main.documentArea()->setActiveSubWindow(doc);
+    m_main.activateDocument(doc);
     const auto name = m_main.dialogs().saveFile(&m_main, dlgFileSave);
     if (!name) return false;
     // Replacing another file is asked first; No is the safe default.

@@ -6,9 +6,6 @@
 #include "Tmainfrm.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QMdiArea>
-#include <QStatusBar>
 
 #include <algorithm>
 
@@ -28,7 +25,7 @@ int freeUntitledNumber(const QList<TEditFrm *> &documents, const TEditFrm *excep
 
 DocumentIndicators::DocumentIndicators(Tmainfrm &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("DocumentIndicators"));
-    connect(main.documentArea(), &QMdiArea::subWindowActivated, this, &DocumentIndicators::activated);
+    connect(&main, &Tmainfrm::documentActivated, this, &DocumentIndicators::activated);
     // The area also writes the title while a document is maximised; the
     // title is put back to ours after every change.
     main.installEventFilter(this);
@@ -49,15 +46,13 @@ QString DocumentIndicators::title() const {
     return m_shown ? QStringLiteral("%1 - [%2]").arg(program, m_shown->windowTitle()) : program;
 }
 
-void DocumentIndicators::activated(QMdiSubWindow *window) {
-    // The area reports no window while the main window is not active; the
+void DocumentIndicators::activated(TEditFrm *doc) {
+    // No document is reported while the main window is not active; the
     // last active document is still the one commands act on.
-    if (!window) {
+    if (!doc) {
         queueRefresh();
         return;
     }
-    auto *doc = qobject_cast<TEditFrm *>(window);
-    if (!doc) return;
     m_main.docs()->followDocument(doc);
     showDocument(doc);
 }
@@ -95,8 +90,7 @@ void DocumentIndicators::showDocument(TEditFrm *doc) {
 
 void DocumentIndicators::showNoDocument() {
     m_shown = nullptr;
-    for (int i = 0; i < 6; ++i) m_main.setStatusPanel(i, QString());
-    if (auto *format = m_main.statusBar2()->findChild<QLabel *>(QStringLiteral("FormatPanel"))) format->clear();
+    m_main.clearStatusPanels();
     updateTitle();
 }
 

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QMdiSubWindow;
 class TEditFrm;
 class Tmainfrm;
 
@@ -29,7 +28,7 @@ private:
     QPointer<TEditFrm> m_shown; // the document the panels describe
     bool m_refreshQueued = false;
 
-    void activated(QMdiSubWindow *window);
+    void activated(TEditFrm *doc);
     void queueRefresh();
     void refresh();
     void showDocument(TEditFrm *doc);

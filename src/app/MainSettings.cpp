@@ -31,23 +31,16 @@ template <typename Target> std::function<SettingValue(Target &)> fixed(SettingVa
 }
 
 // Shows or hides a bar and sets the check mark of its toggle command.
-void showBar(Tmainfrm &main, QWidget *bar, const QString &action, bool visible) {
-    if (bar) bar->setVisible(visible);
-    if (QAction *a = main.actions().action(action)) a->setChecked(visible);
-}
-
 // A Boolean that is the visibility of a bar with its toggle command.
-MainSetting barSetting(const char *key, const char *place, QWidget *(*bar)(Tmainfrm &), const char *action) {
+MainSetting barSetting(const char *key, const char *place, Tmainfrm::Bar bar) {
     return {GENERAL,
             QLatin1String(key),
             SettingType::Boolean,
             QLatin1String(place),
             fixed<Tmainfrm>(true),
             {},
-            [bar](Tmainfrm &m) -> SettingValue { return !bar(m)->isHidden(); },
-            [bar, action](Tmainfrm &m, const SettingValue &v) {
-                showBar(m, bar(m), QLatin1String(action), std::get<bool>(v));
-            }};
+            [bar](Tmainfrm &m) -> SettingValue { return m.isBarShown(bar); },
+            [bar](Tmainfrm &m, const SettingValue &v) { m.showBar(bar, std::get<bool>(v)); }};
 }
 
 // A value of the run settings.
@@ -117,8 +110,7 @@ std::vector<MainSetting> makeMainTable() {
             100),
         runSetting(GENERAL, "Maxf", it, "RunSettings::Maxf", &RunSettings::Maxf, 10, SettingRange{0, 65535}),
         runSetting(GENERAL, "Integrate", bt, "RunSettings::Integrate", &RunSettings::Integrate, false),
-        barSetting(
-            "Coolbar", "the tool-bar area", [](Tmainfrm &m) { return m.coolBar(); }, "actCoolBar"),
+        barSetting("Coolbar", "the tool-bar area", Tmainfrm::Bar::Cool),
         {GENERAL,
          QStringLiteral("TagToolbar"),
          bt,
@@ -129,17 +121,11 @@ std::vector<MainSetting> makeMainTable() {
          [](Tmainfrm &m, const SettingValue &v) {
              m.run().TagToolbar = std::get<bool>(v);
              // The pages show once they exist; the wish is kept meanwhile.
-             showBar(m, m.tagPages()->count() > 0 ? m.tagPages() : nullptr, QStringLiteral("actTagToolBar"),
-                     m.run().TagToolbar);
+             m.showBar(Tmainfrm::Bar::Tags, m.run().TagToolbar);
          }},
-        barSetting(
-            "StatusBar1", "the first status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar1(); },
-            "actStatusBar"),
-        barSetting(
-            "StatusBar2", "the second status bar", [](Tmainfrm &m) -> QWidget * { return m.statusBar2(); },
-            "actStatusBar2"),
-        barSetting(
-            "Mainbar", "the main tool bar", [](Tmainfrm &m) -> QWidget * { return m.mainBar(); }, "actMainToolBar"),
+        barSetting("StatusBar1", "the first status bar", Tmainfrm::Bar::Status1),
+        barSetting("StatusBar2", "the second status bar", Tmainfrm::Bar::Status2),
+        barSetting("Mainbar", "the main tool bar", Tmainfrm::Bar::Main),
         {GENERAL,
          QStringLiteral("Valid"),
          bt,
@@ -149,23 +135,16 @@ std::vector<MainSetting> makeMainTable() {
              return valid ? valid->isChecked() : true;
          },
          {},
-         [](Tmainfrm &m) -> SettingValue { return !m.validatorPane()->isHidden(); },
-         [](Tmainfrm &m, const SettingValue &v) {
-             showBar(m, m.validatorPane(), QStringLiteral("actValid"), std::get<bool>(v));
-         }},
+         [](Tmainfrm &m) -> SettingValue { return m.isBarShown(Tmainfrm::Bar::Validator); },
+         [](Tmainfrm &m, const SettingValue &v) { m.showBar(Tmainfrm::Bar::Validator, std::get<bool>(v)); }},
         {GENERAL,
          QStringLiteral("AutoSave"),
          bt,
          QStringLiteral("the autosave timer running"),
          fixed<Tmainfrm>(false),
          {},
-         [](Tmainfrm &m) -> SettingValue { return m.autosaveTimer()->isActive(); },
-         [](Tmainfrm &m, const SettingValue &v) {
-             if (std::get<bool>(v))
-                 m.autosaveTimer()->start();
-             else
-                 m.autosaveTimer()->stop();
-         }},
+         [](Tmainfrm &m) -> SettingValue { return m.isAutosaving(); },
+         [](Tmainfrm &m, const SettingValue &v) { m.setAutosaving(std::get<bool>(v)); }},
         runSetting(GENERAL, "Language", rt, "RunSettings::Language", &RunSettings::Language, QStringLiteral("english")),
         runSetting(GENERAL, "HTMLSymbols", bt, "RunSettings::HTMLSymbols", &RunSettings::HTMLSymbols, false),
         printSetting("Colors", &PrintOptions::colors),
@@ -176,8 +155,8 @@ std::vector<MainSetting> makeMainTable() {
         // An interval below 1 ms would make the timer spin: it takes the default.
         {GENERAL, QStringLiteral("ASInt"), it, QStringLiteral("the autosave timer's interval (ms)"),
          fixed<Tmainfrm>(kDefaultAutosaveInterval), SettingRange{1, INT_MAX, true},
-         [](Tmainfrm &m) -> SettingValue { return qint64(m.autosaveTimer()->interval()); },
-         [](Tmainfrm &m, const SettingValue &v) { m.autosaveTimer()->setInterval(int(std::get<qint64>(v))); }},
+         [](Tmainfrm &m) -> SettingValue { return qint64(m.autosaveInterval()); },
+         [](Tmainfrm &m, const SettingValue &v) { m.setAutosaveInterval(int(std::get<qint64>(v))); }},
         runSetting(GENERAL, "UseUnicode", bt, "RunSettings::UseUnicode", &RunSettings::UseUnicode, false),
         runSetting(GENERAL, "ACFile", rt, "RunSettings::ACFile", &RunSettings::ACFile, QString()),
         {EDITOR,

@@ -111,6 +111,8 @@ void Tmainfrm::buildFrame() {
     m_mdi = new QMdiArea(Splitter1);
     m_mdi->setObjectName(QStringLiteral("documentArea"));
     m_mdi->setActivationOrder(QMdiArea::CreationOrder);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow *w) { emit documentActivated(qobject_cast<TEditFrm *>(w)); });
     m_validatorPane = new QWidget(Splitter1);
     m_validatorPane->setObjectName(QStringLiteral("ValidatorPane"));
     m_validatorPane->setLayout(new QVBoxLayout);
@@ -170,6 +172,11 @@ void Tmainfrm::buildStatusBars() {
 }
 
 QString Tmainfrm::formatPanel() const { return m_formatPanel->text(); }
+
+void Tmainfrm::clearStatusPanels() {
+    for (int i = 0; i < 6; ++i) setStatusPanel(i, QString());
+    m_formatPanel->clear();
+}
 
 namespace {
 

@@ -82,21 +82,31 @@ public:
     // entries; defined again, it takes the further entries after the first.
     // A menu of the layout instead takes the entries into its first group.
     void defineMenu(const MenuSpec &spec);
-    QToolBar *mainBar() const { return MainBar; }
     // A tool bar of the layout ("MainBar", "CommonBar", ...), once built.
     QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
-    QWidget *coolBar() const { return CoolBar; }
-    QTabWidget *tagPages() const { return pcTag; }
-    QStatusBar *statusBar1() const { return StatusBar1; }
-    QStatusBar *statusBar2() const { return StatusBar2; }
-    QWidget *validatorPane() const { return m_validatorPane; }
     DocTabs *docs() const { return m_docs; }
-    QMdiArea *documentArea() const { return m_mdi; }
-    QTimer *statusTimer() const { return Timer1; }
-    QTimer *autosaveTimer() const { return ASTimer; }
+
+    // The frame's bars and panes, each with its View command ("actCoolBar",
+    // "actMainToolBar", "actTagToolBar", "actStatusBar", "actStatusBar2",
+    // "actValid"). The tag pages show only once they hold pages.
+    enum class Bar { Cool, Main, Tags, Status1, Status2, Validator };
+    bool isBarShown(Bar bar) const;
+    // Shows or hides the bar and sets its command's check mark to match.
+    void showBar(Bar bar, bool shown);
+    // Flips the bar and the command's check mark, each on its own.
+    void toggleBar(Bar bar);
+
+    // Autosave: "Save" of the active document at every interval.
+    bool isAutosaving() const;
+    void setAutosaving(bool on);
+    int autosaveInterval() const; // milliseconds
+    void setAutosaveInterval(int milliseconds);
+
     // `compact` is shown instead of `text` when the panel is too narrow for it.
     void setStatusPanel(int index, const QString &text, const QString &compact = {});
     QString statusPanel(int index) const;
+    // Empties the panels that describe a document, the format panel too.
+    void clearStatusPanels();
     // The encoding and line-break form of the active document, as shown.
     QString formatPanel() const;
     // The main window's outer bounds (frame included).
@@ -108,6 +118,12 @@ public:
     TEditFrm *activeDocument() const;
     QList<TEditFrm *> documents() const; // in the child-list order
     TEditFrm *NewDocumentWindow(const QString &path);
+    // Brings the document window forward and makes it the active one.
+    void activateDocument(TEditFrm *doc);
+    // The cascade and the two tilings of the Win menu, over the document
+    // windows that are not minimised.
+    enum class Arrangement { Cascade, TileHorizontally, TileVertically };
+    void arrangeDocuments(Arrangement arrangement);
     // Asks once about all modified documents; false when the user cancels.
     bool confirmUnsavedDocuments(const QList<TEditFrm *> &windows);
 
@@ -134,6 +150,11 @@ public:
     void exitApplication();
 
     void statusTimerTick();
+
+signals:
+    // A document window became the active one; nullptr while the main window
+    // itself is not active (the last active document still is for commands).
+    void documentActivated(TEditFrm *doc);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -180,6 +201,7 @@ private:
     bool m_menusBuilt = false;
 
     void buildFrame();
+    QWidget *barWidget(Bar bar) const;
     void buildStatusBars();
     void buildMenus();
     void buildToolBars();

@@ -6,53 +6,18 @@
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QToolBar>
-
 namespace {
-
-// Flips the bar and the command's check mark, each on its own: they stay in
-// step only while nothing else changes either.
-void toggleBar(QWidget *bar, QAction *action) {
-    if (bar) bar->setVisible(bar->isHidden());
-    if (action) action->setChecked(!action->isChecked());
-}
-
-// The tag pages show only once they hold pages; the wish is kept in the
-// run settings so that it is saved and applied when the pages come.
-void toggleTagPages(Tmainfrm &main, QAction *action) {
-    main.run().TagToolbar = !main.run().TagToolbar;
-    QTabWidget *pages = main.tagPages();
-    toggleBar(pages && pages->count() > 0 ? pages : nullptr, action);
-}
-
-QList<QMdiSubWindow *> arrangedWindows(QMdiArea &area) {
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *w : area.subWindowList(QMdiArea::CreationOrder)) {
-        if (w->isHidden() || w->isMinimized()) continue;
-        // Arranging takes the windows out of the maximised state they are made in.
-        if (w->isMaximized()) w->showNormal();
-        windows << w;
-    }
-    return windows;
-}
 
 void registerBarSwitches(Tmainfrm &main) {
     ActionList &actions = main.actions();
     const struct {
         const char *name, *caption, *hint;
-        std::function<QWidget *()> bar;
+        Tmainfrm::Bar bar;
     } switches[] = {
-        {"actCoolBar", "&Coolbar", "Show or hide the tool-bar area", [&main] { return main.coolBar(); }},
-        {"actMainToolBar", "&Main Toolbar", "Show or hide the main tool bar",
-         [&main] { return static_cast<QWidget *>(main.mainBar()); }},
-        {"actStatusBar", "&Statusbar", "Show or hide the status bar",
-         [&main] { return static_cast<QWidget *>(main.statusBar1()); }},
-        {"actStatusBar2", "Statusbar &2", "Show or hide the second status bar",
-         [&main] { return static_cast<QWidget *>(main.statusBar2()); }},
+        {"actCoolBar", "&Coolbar", "Show or hide the tool-bar area", Tmainfrm::Bar::Cool},
+        {"actMainToolBar", "&Main Toolbar", "Show or hide the main tool bar", Tmainfrm::Bar::Main},
+        {"actStatusBar", "&Statusbar", "Show or hide the status bar", Tmainfrm::Bar::Status1},
+        {"actStatusBar2", "Statusbar &2", "Show or hide the second status bar", Tmainfrm::Bar::Status2},
     };
     for (const auto &s : switches) {
         const QString name = QString::fromLatin1(s.name);
@@ -61,14 +26,20 @@ void registerBarSwitches(Tmainfrm &main) {
                      .caption = QObject::tr(s.caption),
                      .hint = QObject::tr(s.hint),
                      .category = QStringLiteral("View"),
-                     .execute = [&main, name, bar] { toggleBar(bar(), main.actions().action(name)); },
+                     .execute = [&main, bar] { main.toggleBar(bar); },
                      .checkable = true});
     }
     actions.add({.name = QStringLiteral("actTagToolBar"),
                  .caption = QObject::tr("&Tags Toolbar"),
                  .hint = QObject::tr("Show or hide the tag tool bars"),
                  .category = QStringLiteral("View"),
-                 .execute = [&main] { toggleTagPages(main, main.actions().action(QStringLiteral("actTagToolBar"))); },
+                 // The wish is kept in the run settings, so that it is saved
+                 // and applied when the pages come.
+                 .execute =
+                     [&main] {
+                         main.run().TagToolbar = !main.run().TagToolbar;
+                         main.toggleBar(Tmainfrm::Bar::Tags);
+                     },
                  .checkable = true});
 }
 
@@ -102,50 +73,25 @@ void registerArrangement(Tmainfrm &main) {
                  .hint = QObject::tr("Cascade the document windows"),
                  .category = QStringLiteral("Window"),
                  .shortcut = QKeySequence(Qt::Key_F8),
-                 .execute =
-                     [&main] {
-                         arrangedWindows(*main.documentArea());
-                         main.documentArea()->cascadeSubWindows();
-                     },
+                 .execute = [&main] { main.arrangeDocuments(Tmainfrm::Arrangement::Cascade); },
                  .update = withDocument});
     actions.add({.name = QStringLiteral("actTileH"),
                  .caption = QObject::tr("Tile &Horizontally"),
                  .hint = QObject::tr("Tile the document windows one above the other"),
                  .category = QStringLiteral("Window"),
                  .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
-                 .execute = [&main] { tileDocuments(*main.documentArea(), true); },
+                 .execute = [&main] { main.arrangeDocuments(Tmainfrm::Arrangement::TileHorizontally); },
                  .update = withDocument});
     actions.add({.name = QStringLiteral("actTileV"),
                  .caption = QObject::tr("Tile &Vertically"),
                  .hint = QObject::tr("Tile the document windows side by side"),
                  .category = QStringLiteral("Window"),
                  .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F2),
-                 .execute = [&main] { tileDocuments(*main.documentArea(), false); },
+                 .execute = [&main] { main.arrangeDocuments(Tmainfrm::Arrangement::TileVertically); },
                  .update = withDocument});
 }
 
 } // namespace
-
-void tileDocuments(QMdiArea &area, bool horizontally) {
-    const QList<QMdiSubWindow *> windows = arrangedWindows(area);
-    if (windows.isEmpty()) return;
-    const QRect space = area.viewport()->rect();
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        // The last window takes the pixels left over by the division.
-        QRect r = space;
-        if (horizontally) {
-            const int h = space.height() / n;
-            r.setTop(space.top() + i * h);
-            r.setHeight(i == n - 1 ? space.height() - i * h : h);
-        } else {
-            const int w = space.width() / n;
-            r.setLeft(space.left() + i * w);
-            r.setWidth(i == n - 1 ? space.width() - i * w : w);
-        }
-        windows[i]->setGeometry(r);
-    }
-}
 
 void registerViewCommands(Tmainfrm &main) {
     registerBarSwitches(main);

@@ -74,15 +74,15 @@ private slots:
     void tagPagesAppearWithTheirFirstEntriesInTheLayoutsOrder() {
         MainWindowFixture f;
         Tmainfrm &m = f.main();
-        QCOMPARE(m.tagPages()->count(), 0);
+        QCOMPARE(m.findChild<QTabWidget *>("pcTag")->count(), 0);
         addCommand(m, "actTable");
         addCommand(m, "actBold");
         m.contribute("TableBar", "tags", {"actTable"});
         m.contribute("CommonBar", "tags", {"actBold"});
-        QCOMPARE(m.tagPages()->count(), 2);
-        QCOMPARE(m.tagPages()->tabText(0), QString("Common"));
-        QCOMPARE(m.tagPages()->tabText(1), QString("Tables"));
-        QCOMPARE(m.tagPages()->widget(1), m.toolBar("TableBar"));
+        QCOMPARE(m.findChild<QTabWidget *>("pcTag")->count(), 2);
+        QCOMPARE(m.findChild<QTabWidget *>("pcTag")->tabText(0), QString("Common"));
+        QCOMPARE(m.findChild<QTabWidget *>("pcTag")->tabText(1), QString("Tables"));
+        QCOMPARE(m.findChild<QTabWidget *>("pcTag")->widget(1), m.toolBar("TableBar"));
         QCOMPARE(entryNames(m.toolBar("TableBar")->actions()), QStringList{"actTable"});
     }
 
@@ -102,7 +102,7 @@ private slots:
         m.contribute("mipInsert", "tags", {"tagAmp"});
         f.show();
         QToolBar *bar = m.toolBar("CommonBar");
-        m.tagPages()->setVisible(true);
+        m.findChild<QTabWidget *>("pcTag")->setVisible(true);
         QTRY_VERIFY(bar->isVisible());
         QWidget *amp = bar->widgetForAction(m.actions().action("tagAmp"));
         QVERIFY(amp);

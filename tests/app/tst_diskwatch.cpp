@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QTest>
+#include <unistd.h>
 
 class TestDiskWatch : public QObject {
     Q_OBJECT
@@ -28,7 +30,7 @@ class TestDiskWatch : public QObject {
         return doc;
     }
     static void comeBackTo(MainWindowFixture &f, TEditFrm *doc) {
-        f.main().documentArea()->setActiveSubWindow(doc);
+        f.main().activateDocument(doc);
         QCoreApplication::processEvents();
     }
     static int questionsAbout(MainWindowFixture &f, const QString &file) {
@@ -154,6 +156,8 @@ private slots:
     void changeToFileWithNonUtf8NameIsSeen() {
         MainWindowFixture f;
         const QString file = NativePath::decode(NativePath::encode(f.path("page-")) + "\xEF.txt");
+        // The temporary folder cannot remove a name that is not UTF-8 itself.
+        const auto removeFile = qScopeGuard([&] { ::unlink(NativePath::encode(file).constData()); });
         f.show();
         FileWriter::writeWhole(file, "first");
         f.dialogs().fileAnswers.push_back(file);

@@ -32,7 +32,7 @@ QString caretText(int line, int column) { return QStringLiteral("Line: %1  Col: 
 
 StatusPanel *panel(Tmainfrm &m, int index) {
     return static_cast<StatusPanel *>(
-        m.statusBar1()->findChild<QLabel *>(QStringLiteral("StatusBar1Panel%1").arg(index)));
+        m.findChild<QStatusBar *>("StatusBar1")->findChild<QLabel *>(QStringLiteral("StatusBar1Panel%1").arg(index)));
 }
 
 // Two titled documents, the second active.
@@ -90,7 +90,7 @@ private slots:
         Tmainfrm &m = d.m();
         QCOMPARE(m.docs()->currentIndex(), 1);
         if (how == "area") {
-            m.documentArea()->setActiveSubWindow(d.first);
+            m.activateDocument(d.first);
         } else if (how == "ctrl+tab") {
             activateForKeys(m);
             QTest::keyClick(d.second->Edit, Qt::Key_Tab, Qt::ControlModifier);
@@ -277,9 +277,9 @@ private slots:
         QVERIFY(d.f.run("actCascade"));
         check(d.second);
         d.first->showMaximized();
-        m.documentArea()->setActiveSubWindow(d.first);
+        m.activateDocument(d.first);
         check(d.first);
-        m.documentArea()->setActiveSubWindow(d.second);
+        m.activateDocument(d.second);
         check(d.second);
         QVERIFY(d.f.run("actNew"));
         check(m.activeDocument());

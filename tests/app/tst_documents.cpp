@@ -242,9 +242,9 @@ private slots:
             f.edit()->replaceWholeText(QString("new %1").arg(i));
             docs << f.doc();
         }
-        f.main().documentArea()->setActiveSubWindow(docs[1]);
+        f.main().activateDocument(docs[1]);
         QCOMPARE(f.main().statusPanel(2), QString("doc1.txt"));
-        QSignalSpy activations(f.main().documentArea(), &QMdiArea::subWindowActivated);
+        QSignalSpy activations(&f.main(), &Tmainfrm::documentActivated);
         QVERIFY(f.run("actSaveAll"));
         QCOMPARE(activations.size(), 0);
         QCOMPARE(f.doc(), docs[1]);
@@ -269,8 +269,8 @@ private slots:
         open(f, titled);
         TEditFrm *active = f.doc();
         TEditFrm *named = nullptr;
-        QObject::connect(f.main().documentArea(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow *w) {
-            if (!named) named = qobject_cast<TEditFrm *>(w);
+        QObject::connect(&f.main(), &Tmainfrm::documentActivated, [&](TEditFrm *w) {
+            if (!named) named = w;
         });
         f.dialogs().fileAnswers.push_back(f.path("fresh.txt"));
         QVERIFY(f.run("actSaveAll"));

@@ -112,7 +112,7 @@ private slots:
         QVERIFY(high);
         QCOMPARE(high->toolTip(), QString("Highlighting"));
         QCOMPARE(high->menu(), f.main().menu("highMenu"));
-        auto *button = qobject_cast<QToolButton *>(f.main().mainBar()->widgetForAction(high));
+        auto *button = qobject_cast<QToolButton *>(f.main().toolBar("MainBar")->widgetForAction(high));
         QVERIFY(button);
         QVERIFY(button->popupMode() != QToolButton::DelayedPopup);
         QVERIFY(f.run("actHigh"));

@@ -49,7 +49,8 @@ private slots:
         QVERIFY(m.windowTitle().startsWith("Velmora v0.2")); // a maximised document adds its name
         QCOMPARE(m.outerGeometry().topLeft(), QPoint(195, 127));
         QCOMPARE(m.geometry().size(), QSize(704, 420));
-        QVERIFY(m.coolBar()->isVisible() && m.statusBar1()->isVisible() && m.statusBar2()->isVisible());
+        QVERIFY(m.findChild<QWidget *>("CoolBar")->isVisible() && m.findChild<QStatusBar *>("StatusBar1")->isVisible()
+                && m.findChild<QStatusBar *>("StatusBar2")->isVisible());
         QCOMPARE(m.documents().size(), 1);
         QVERIFY(f.edit()->isEmptyText());
         QVERIFY(!f.edit()->modified());
@@ -104,11 +105,11 @@ private slots:
         f.show();
         Tmainfrm &m = f.main();
         QCOMPARE(m.outerGeometry(), QRect(300, 200, 800, 600));
-        QVERIFY(m.autosaveTimer()->isActive());
-        QCOMPARE(m.autosaveTimer()->interval(), 300000); // below the range: the default
-        QCOMPARE(m.run().Maxf, 65535);                   // above the range: clamped
+        QVERIFY(m.isAutosaving());
+        QCOMPARE(m.autosaveInterval(), 300000); // below the range: the default
+        QCOMPARE(m.run().Maxf, 65535);          // above the range: clamped
         QCOMPARE(m.run().Kind, 255);
-        QVERIFY(!m.statusBar2()->isVisible());
+        QVERIFY(!m.findChild<QStatusBar *>("StatusBar2")->isVisible());
         const Editor::Settings e = f.edit()->currentSettings();
         QVERIFY(!e.wordWrap);
         QCOMPARE(e.font.toText(), QString("Arial,12,BI,0,clWindowText,1"));
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(m.statusPanel(4), QString());
         m.resize(900, 500);
         QCoreApplication::processEvents();
-        QCOMPARE(m.statusBar1()->findChild<QWidget *>("StatusBar1Panel2")->maximumWidth(),
+        QCOMPARE(m.findChild<QStatusBar *>("StatusBar1")->findChild<QWidget *>("StatusBar1Panel2")->maximumWidth(),
                  m.outerGeometry().width() / 6);
     }
 

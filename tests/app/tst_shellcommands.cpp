@@ -103,7 +103,7 @@ private slots:
 
     void mainBarAndPopupHoldTheShellCommands() {
         MainWindowFixture f;
-        const QStringList bar = entryNames(f.main().mainBar()->actions());
+        const QStringList bar = entryNames(f.main().toolBar("MainBar")->actions());
         const QStringList mine = {"actUndo",   "actRedo",     "actCopy", "actCut",      "actPaste", "actSelAll",
                                   "actDelAll", "actPageFont", "actHelp", "actHomePage", "actAbout"};
         int last = -1;
@@ -318,7 +318,7 @@ private slots:
     void tagToolbarSwitchKeepsTheWish() {
         MainWindowFixture f;
         f.show();
-        QTabWidget *pages = f.main().tagPages();
+        QTabWidget *pages = f.main().findChild<QTabWidget *>("pcTag");
         QVERIFY(f.main().run().TagToolbar);
         QVERIFY(f.run("actTagToolBar"));
         QVERIFY(!f.main().run().TagToolbar);
@@ -338,7 +338,7 @@ private slots:
         TEditFrm *first = f.doc();
         TEditFrm *second = m.NewDocumentWindow(QString());
         QCoreApplication::processEvents();
-        const QRect space = m.documentArea()->viewport()->rect();
+        const QRect space = m.findChild<QMdiArea *>("documentArea")->viewport()->rect();
         QVERIFY(f.run("actTileH"));
         QCOMPARE(first->geometry().width(), space.width());
         QCOMPARE(second->geometry().width(), space.width());
@@ -411,7 +411,7 @@ private slots:
         QTest::keyClick(e, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(e->isEmptyText());
         f.dialogs().messageAnswers = {Dialogs::No}; // the deletion is a change to keep or drop
-        QTest::keyClick(m.mainBar(), Qt::Key_Escape);
+        QTest::keyClick(m.toolBar("MainBar"), Qt::Key_Escape);
         QVERIFY(!m.isVisible()); // Esc closes the main window
     }
 };

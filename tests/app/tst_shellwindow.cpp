@@ -57,7 +57,7 @@ private slots:
         QMenu *later = m.menu("mipFile")->addMenu("Later");
         QCOMPARE(later->style(), drawer);
         // The rest of the window keeps the application's style.
-        QVERIFY(m.mainBar()->style() != drawer);
+        QVERIFY(m.toolBar("MainBar")->style() != drawer);
     }
 
     void onlyTheFirstDroppedFileOpens() {
@@ -186,8 +186,8 @@ private slots:
         };
         MainWindowFixture f({}, prepare);
         f.show();
-        QVERIFY(f.main().autosaveTimer()->isActive());
-        QCOMPARE(f.main().autosaveTimer()->interval(), 50);
+        QVERIFY(f.main().isAutosaving());
+        QCOMPARE(f.main().autosaveInterval(), 50);
         f.dialogs().fileAnswers.push_back(f.path("page.txt"));
         QVERIFY(f.run("actOpen"));
         QTest::qWait(150);

@@ -158,7 +158,7 @@ private slots:
         QAction *caseAction = actions.action("actCase");
         QCOMPARE(caseAction->menu(), f().main().menu("caseMenu"));
         QCOMPARE(caseAction->toolTip(), QString("Case"));
-        QWidget *button = f().main().mainBar()->widgetForAction(caseAction);
+        QWidget *button = f().main().toolBar("MainBar")->widgetForAction(caseAction);
         QVERIFY(button);
         QCOMPARE(button->objectName(), QString("btnCase"));
     }

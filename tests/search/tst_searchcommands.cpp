@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(items,
                  QStringList({"actSearch", "actSearchNext", "-", "actSearchEx", "-", "actSearchReplace", "actGoto"}));
         QStringList buttons;
-        for (QAction *a : f.main().mainBar()->actions()) buttons << a->objectName();
+        for (QAction *a : f.main().toolBar("MainBar")->actions()) buttons << a->objectName();
         const qsizetype first = buttons.indexOf("actSearch");
         QVERIFY(first >= 0);
         QCOMPARE(buttons.mid(first, 4), QStringList({"actSearch", "actSearchNext", "actSearchReplace", "actGoto"}));

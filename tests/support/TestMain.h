@@ -14,10 +14,22 @@ inline QtMessageHandler &testLogHandler() {
     return handler;
 }
 
-// "This plugin does not support raise()", "... propagateSizeHints()", ...:
-// the offscreen platform says so for each call of a window feature it lacks.
+// What the offscreen platform says about itself: "This plugin does not
+// support raise()", "... propagateSizeHints()", ... for each call of a window
+// feature it lacks; "OpenType support missing for ..." for each font its own
+// font database cannot shape a script with; "No suitable graphics backend
+// found" when the browser looks for a GPU it has not got; and the tray icon's
+// connection to a platform signal it does not have.
+inline bool isOffscreenNoise(const QString &text) {
+    const QString message = text.trimmed();
+    return message.startsWith(QLatin1String("This plugin does not support "))
+        || message.startsWith(QLatin1String("OpenType support missing for "))
+        || message == QLatin1String("No suitable graphics backend found")
+        || message.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"));
+}
+
 inline void dropOffscreenNoise(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support "))) return;
+    if (type == QtWarningMsg && isOffscreenNoise(message)) return;
     if (QtMessageHandler next = testLogHandler()) next(type, context, message);
 }
 

@@ -17,6 +17,10 @@ void FolderMenu::setEntries(const QList<MenuEntry> &entries) {
     if (m_separator && !entries.isEmpty()) m_items.emplace_back(m_menu->addSeparator());
     m_items.reserve(m_items.size() + size_t(entries.size()));
     for (const MenuEntry &entry : entries) {
+        if (entry.separator) {
+            m_items.emplace_back(m_menu->addSeparator());
+            continue;
+        }
         // "&" in a caption is shown as itself, not as an accelerator.
         QAction *a = m_menu->addAction(QString(entry.caption).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setData(entry.data);

@@ -8,6 +8,7 @@
 #include "MenuLayout.h"
 #include "Subsystems.h"
 #include "controls/Dialogs.h"
+#include "controls/Processes.h"
 #include "core/AutoCompleteList.h"
 #include "core/SettingsStore.h"
 
@@ -64,6 +65,9 @@ public:
     SettingsStore &settings() { return *m_settings; }
     RunSettings &run() { return m_run; }
     Dialogs &dialogs() { return *m_dialogs; }
+    // The process seam: what starts programs, documents and addresses.
+    Processes &processes() { return *m_processes; }
+    void setProcesses(std::unique_ptr<Processes> processes) { m_processes = std::move(processes); }
     const ErrorGuard &guard() const { return m_guard; }
     ActionList &actions() { return *m_actions; }
     bool isCommandShortcut(const QKeySequence &seq) const { return m_actions->isCommandShortcut(seq); }
@@ -166,6 +170,7 @@ private:
     QStringList m_arguments;
     Subsystems m_subsystems;
     std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<Processes> m_processes = std::make_unique<DesktopProcesses>();
     ErrorGuard m_guard;
     std::unique_ptr<SettingsStore> m_settings;
     RunSettings m_run;

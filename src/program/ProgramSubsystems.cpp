@@ -2,6 +2,7 @@
 // contribute. Adding a subsystem means adding its entries here.
 #include "ProgramSubsystems.h"
 
+#include "addons/ExternalCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
@@ -16,7 +17,8 @@
 Subsystems programSubsystems() {
     return {
         .registerCommands = {registerShellCommands, registerDocumentCommands, registerSearchCommands,
-                             registerHighlighterCommands, registerConvertCommands, registerGeneratorCommands},
+                             registerHighlighterCommands, registerConvertCommands, registerExternalCommands,
+                             registerGeneratorCommands},
         .startupSteps = {buildHighlighterFilter, [](Tmainfrm &main) { main.files().history().RebuildHistoryMenu(); },
                          runSearchStartup},
     };

@@ -64,8 +64,11 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
-        QCOMPARE(entryNames(m.menu("mipTools")->actions()),
-                 toolsBefore + QStringList({"actCssWizard", "-", "actPlayMacro"}));
+        // The wizards and macros lead "Tools"; the entries of later groups
+        // (external programs) follow as they were.
+        QStringList tools{"actCssWizard", "-", "actPlayMacro"};
+        if (!toolsBefore.isEmpty()) tools << "-" << toolsBefore;
+        QCOMPARE(entryNames(m.menu("mipTools")->actions()), tools);
         QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));

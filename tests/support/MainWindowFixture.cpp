@@ -16,6 +16,9 @@ MainWindowFixture::MainWindowFixture(const QStringList &arguments,
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
     m_main = std::make_unique<Tmainfrm>(m_dir.path(), arguments, programSubsystems(), std::move(dialogs));
+    auto processes = std::make_unique<ScriptedProcesses>();
+    m_processes = processes.get();
+    m_main->setProcesses(std::move(processes));
     m_main->setTerminate([this] { ++m_terminations; });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "ScriptedProcesses.h"
 #include "app/Tmainfrm.h"
 
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ public:
 
     Tmainfrm &main() { return *m_main; }
     ScriptedDialogs &dialogs() { return *m_dialogs; }
+    // What the window would have started; nothing starts in a test.
+    ScriptedProcesses &processes() { return *m_processes; }
     QString dir() const { return m_dir.path(); }
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     int terminations() const { return m_terminations; }
@@ -36,6 +39,7 @@ public:
 private:
     QTemporaryDir m_dir;
     ScriptedDialogs *m_dialogs = nullptr;
+    ScriptedProcesses *m_processes = nullptr;
     std::unique_ptr<Tmainfrm> m_main;
     int m_terminations = 0;
 };

@@ -6,10 +6,12 @@
 #include <optional>
 
 // One entry of a menu filled from a list: the caption shown (as it is, "&"
-// is no accelerator) and the data it keeps, for a file its full path.
+// is no accelerator) and the data it keeps, for a file its full path; or a
+// separator.
 struct MenuEntry {
     QString caption;
     QString data;
+    bool separator = false;
     bool operator==(const MenuEntry &) const = default;
 };
 

@@ -64,11 +64,18 @@ private slots:
         addCommand(m, "actTableWizard");
         m.contribute("mipTools", "wizards", {"actCssWizard"});
         m.contribute("mipInsert", "wizards", {"actTableWizard"});
-        // The wizards and macros lead "Tools"; the entries of later groups
-        // (external programs) follow as they were.
-        QStringList tools{"actCssWizard", "-", "actPlayMacro"};
-        if (!toolsBefore.isEmpty()) tools << "-" << toolsBefore;
-        QCOMPARE(entryNames(m.menu("mipTools")->actions()), tools);
+        // The wizards and macros lead "Tools": the new wizard closes the first
+        // group (after the wizards the subsystems gave), the macro opens the
+        // next; the entries of later groups (external programs) follow as
+        // they were.
+        const QStringList tools = entryNames(m.menu("mipTools")->actions());
+        const qsizetype css = tools.indexOf("actCssWizard");
+        QCOMPARE(tools.indexOf("-"), css + 1);
+        QCOMPARE(tools.value(css + 2), QString("actPlayMacro"));
+        QStringList others = tools.mid(0, css);
+        const QStringList later = tools.mid(css + 3);
+        others << (others.isEmpty() && !later.isEmpty() ? later.mid(1) : later);
+        QCOMPARE(others, toolsBefore);
         QCOMPARE(entryNames(m.menu("mipInsert")->actions()), (QStringList{"actTableWizard", "-", "actInsertMacro"}));
         // The rest of the menu bar is as it was.
         QCOMPARE(m.menu("mipFormat")->actions().last()->menu(), m.menu("miSelection"));

@@ -104,6 +104,7 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("i4 letters") << QByteArray("i4") << QByteArray("abc");
+        QTest::newRow("percent digits kept") << QByteArray("i4") << QByteArray("50%2");
         QTest::newRow("i4 fraction") << QByteArray("i4") << QByteArray("1.5");
         QTest::newRow("i1 too large") << QByteArray("i1") << QByteArray("128");
         QTest::newRow("ui1 negative") << QByteArray("ui1") << QByteArray("-1");

@@ -201,7 +201,7 @@ private:
     bool m_haveFields = false;
 
     [[noreturn]] void failAt(const QString &reason) const {
-        refuse(QStringLiteral("%1 (line %2)").arg(reason).arg(m_xml.lineNumber()));
+        refuse(QStringLiteral("%1 (line %2)").arg(reason, QString::number(m_xml.lineNumber())));
     }
 
     void failOnXmlError() const {

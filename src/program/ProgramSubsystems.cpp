@@ -16,6 +16,7 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "authoring/GeneratorWindows.h"
 #include "authoring/CssCommands.h"
 #include "authoring/GeneratorCommands.h"
 #include "authoring/SmallWizards.h"
@@ -44,6 +45,7 @@ Subsystems programSubsystems() {
                 registerCssCommands,
                 registerGeneratorCommands,
                 registerSmallWizardCommands,
+                registerGeneratorWindowCommands,
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,

@@ -63,6 +63,7 @@ public:
     FileDialogState dlgFileSave;
     // The open dialog of the element generators and the insert commands.
     FileDialogState od{.filter = QStringLiteral("All Files (*.*)|*.*|")};
+    FileDialogState sd; // the save dialog of the add-on commands; each sets its filter
     History &history() { return m_history; }
 
 private:

@@ -43,7 +43,12 @@ const std::vector<MenuSpec> &menuBarLayout() {
          {"#wizards", "-", "#macros", "-", "#highlighters", "-", "#hotkeys", "-", "#programs", "-", "#checks"}},
         {"mipCoding", "&Coding", {"#coding"}},
         {"mipConvert", "Con&vert", {"#convert"}},
-        {"mipAddons", "&Addons", {"#addons"}},
+        // Each add-on submenu is made by its own subsystem and stands here
+        // by name; a submenu that no subsystem makes leaves no gap.
+        {"mipAddons",
+         "&Addons",
+         {"actUpdateAll", "-", "@mipLang", "@mipHigh", "@mipAC", "@mipTemp", "@mipExt", "@mipPlug", "@mipSnip",
+          "@mipStyle", "#addons"}},
         {"mipWin",
          "&Win",
          {"actCloseCurWin", "actCloseAll", "-", "actCascade", "actTileH", "actTileV", "-", "@miWindowList"}},

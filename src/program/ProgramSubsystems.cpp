@@ -2,6 +2,7 @@
 // contribute. Adding a subsystem means adding its entries here, one a line.
 #include "ProgramSubsystems.h"
 
+#include "addons/AddonCommands.h"
 #include "addons/ExternalCommands.h"
 #include "addons/HighlighterAddons.h"
 #include "addons/HotkeyCommands.h"
@@ -17,6 +18,7 @@
 #include "app/Tmainfrm.h"
 #include "authoring/CssCommands.h"
 #include "authoring/GeneratorCommands.h"
+#include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
@@ -45,8 +47,10 @@ Subsystems programSubsystems() {
                 registerCssCommands,
                 registerGeneratorCommands,
                 registerSmallWizardCommands,
+                registerGeneratorWindowCommands,
                 registerHotkeyCommands,
                 registerLanguageCommands,
+                registerAddonCommands,
             },
         .startupSteps =
             {
@@ -54,6 +58,7 @@ Subsystems programSubsystems() {
                 loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,
+                runAddonStartup,
                 runSearchStartup,
                 setUpTagPages,
             },

@@ -23,9 +23,9 @@ inline QtMessageHandler &testLogHandler() {
 inline bool isOffscreenNoise(const QString &text) {
     const QString message = text.trimmed();
     return message.startsWith(QLatin1String("This plugin does not support "))
-        || message.startsWith(QLatin1String("OpenType support missing for "))
-        || message == QLatin1String("No suitable graphics backend found")
-        || message.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"));
+           || message.startsWith(QLatin1String("OpenType support missing for "))
+           || message == QLatin1String("No suitable graphics backend found")
+           || message.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"));
 }
 
 inline void dropOffscreenNoise(QtMsgType type, const QMessageLogContext &context, const QString &message) {

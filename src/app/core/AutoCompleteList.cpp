@@ -25,34 +25,49 @@ void appendLine(QString &text, QStringView line) {
     text += line;
 }
 
-void parseBracketForm(const QStringList &lines, QList<AutoCompleteList::Entry> &out) {
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1Char('['))) {
-            AutoCompleteList::Entry e;
-            int i = 1;
-            while (i < line.size() && !endsName(line[i]) && line[i] != QLatin1Char('|') && line[i] != QLatin1Char(']'))
-                ++i;
-            e.name = line.mid(1, i - 1);
-            QString rest = line.mid(i).trimmed();
-            if (rest.startsWith(QLatin1Char('|'))) rest = rest.mid(1).trimmed();
-            if (rest.endsWith(QLatin1Char(']'))) rest.chop(1);
-            e.description = rest;
-            out << e;
-        } else if (!out.isEmpty()) {
-            appendLine(out.last().text, line);
-        }
+// Calls `each` with every line of `text`, split at CR LF, CR or LF; a break
+// at the very end makes no empty last line. No list of the lines is made:
+// a file of millions of empty lines costs no memory for them.
+template <class Each> void forEachLine(QStringView text, Each each) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r')) ++end;
+        each(text.sliced(start, end - start));
+        if (end + 1 < n && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n')) ++end;
+        start = end + 1;
     }
 }
 
-void parseEqualsForm(const QStringList &lines, QList<AutoCompleteList::Entry> &out) {
-    for (const QString &line : lines) {
-        if (line.isEmpty()) continue;
-        if (!line.startsWith(QLatin1Char('='))) {
-            out << AutoCompleteList::Entry{line.trimmed(), QString(), QString()};
-        } else if (!out.isEmpty()) {
-            appendLine(out.last().text, QStringView(line).mid(1));
-        }
+// Adds an entry unless the list is full: a list beyond the limit is refused,
+// not read into all the memory there is.
+void addEntry(QList<AutoCompleteList::Entry> &out, AutoCompleteList::Entry entry) {
+    if (out.size() >= AutoCompleteList::kMaxEntries)
+        throw std::runtime_error(
+            QStringLiteral("it holds more than %1 entries.").arg(AutoCompleteList::kMaxEntries).toStdString());
+    out << std::move(entry);
+}
+
+void parseBracketLine(QStringView line, QList<AutoCompleteList::Entry> &out) {
+    if (line.startsWith(QLatin1Char('['))) {
+        qsizetype i = 1;
+        while (i < line.size() && !endsName(line[i]) && line[i] != QLatin1Char('|') && line[i] != QLatin1Char(']')) ++i;
+        QStringView rest = line.sliced(i).trimmed();
+        if (rest.startsWith(QLatin1Char('|'))) rest = rest.sliced(1).trimmed();
+        if (rest.endsWith(QLatin1Char(']'))) rest.chop(1);
+        addEntry(out, {line.sliced(1, i - 1).toString(), rest.toString(), QString()});
+    } else if (!out.isEmpty()) {
+        appendLine(out.last().text, line);
     }
+}
+
+void parseEqualsLine(QStringView line, QList<AutoCompleteList::Entry> &out) {
+    if (line.isEmpty()) return;
+    if (!line.startsWith(QLatin1Char('=')))
+        addEntry(out, {line.trimmed().toString(), QString(), QString()});
+    else if (!out.isEmpty())
+        appendLine(out.last().text, line.sliced(1));
 }
 
 [[noreturn]] void refuse(const QString &path, const QString &why) {
@@ -88,15 +103,12 @@ QByteArray readListFile(const QString &path) {
 } // namespace
 
 AutoCompleteList AutoCompleteList::parse(const QString &content) {
-    QString text = content;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QStringView text(content);
     AutoCompleteList list;
-    if (!lines.isEmpty() && lines.first().startsWith(QLatin1Char('[')))
-        parseBracketForm(lines, list.m_entries);
+    if (text.startsWith(QLatin1Char('['))) // the first line chooses the form
+        forEachLine(text, [&](QStringView line) { parseBracketLine(line, list.m_entries); });
     else
-        parseEqualsForm(lines, list.m_entries);
+        forEachLine(text, [&](QStringView line) { parseEqualsLine(line, list.m_entries); });
     for (Entry &e : list.m_entries)
         if (e.text.isNull()) e.text = QLatin1String("");
     return list;
@@ -104,7 +116,11 @@ AutoCompleteList AutoCompleteList::parse(const QString &content) {
 
 AutoCompleteList AutoCompleteList::load(const QString &path) {
     const QByteArray bytes = readListFile(path);
-    return parse(Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes));
+    try {
+        return parse(Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes));
+    } catch (const std::runtime_error &e) {
+        refuse(path, QString::fromUtf8(e.what()));
+    }
 }
 
 const AutoCompleteList::Entry *AutoCompleteList::find(const QString &token) const {

@@ -16,11 +16,14 @@ public:
     };
 
     // Reads either form: "[name | description]" headers, or name lines
-    // followed by "="-prefixed text lines.
+    // followed by "="-prefixed text lines. Any text gives a list; one of
+    // more than kMaxEntries entries throws std::runtime_error instead.
     static AutoCompleteList parse(const QString &content);
+    static constexpr qsizetype kMaxEntries = 1'000'000;
     // Loads a file (single-byte or UTF-8); a missing or unreadable file gives
     // an empty list. Anything but a regular file (a FIFO, a device) and a file
-    // over kMaxFileBytes is refused with std::runtime_error, before it is read.
+    // over kMaxFileBytes is refused with std::runtime_error, before it is
+    // read; so is a file of too many entries, once read.
     static AutoCompleteList load(const QString &path);
     static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 

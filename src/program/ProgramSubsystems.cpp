@@ -20,6 +20,7 @@
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
+#include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
@@ -38,6 +39,7 @@ Subsystems programSubsystems() {
                 registerSearchCommands,
                 registerHighlighterCommands,
                 registerConvertCommands,
+                registerTagCommands,
                 registerInsertInfoCommands,
                 registerMacroCommands,
                 registerExternalCommands,
@@ -58,6 +60,7 @@ Subsystems programSubsystems() {
                 rebuildHistoryMenu,
                 runAddonStartup,
                 runSearchStartup,
+                setUpTagPages,
             },
     };
 }

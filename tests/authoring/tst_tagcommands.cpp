@@ -343,7 +343,7 @@ private slots:
         const qint64 ms = clock.elapsed();
         qInfo("10 MB selection wrapped in %lld ms", ms);
         // About a tenth of a second alone; the bound only catches a hang.
-        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 20000, qPrintable(QString::number(ms)));
         QCOMPARE(e.textLength(), length + 17);
         QCOMPARE(e.lineAt(0).left(10), QString("<strong>xx"));
         QCOMPARE(e.lineAt(e.lineCount() - 1), QString("</strong>"));

@@ -2,6 +2,7 @@
 
 #include "storage/core/FileAccess.h"
 #include "storage/core/FileWriter.h"
+#include "storage/core/NativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -367,9 +368,12 @@ void UserFileTypes::writeBindings(const Bindings &bindings) {
 }
 
 void UserFileTypes::associate(const QStringList &types, bool on) {
-    QString text = QString::fromUtf8(readOwnFile(mimeappsPath()));
+    const QByteArray before = readOwnFile(mimeappsPath());
+    // The user's file: bytes that are not UTF-8 are written back as they were.
+    QString text = NativePath::decode(before);
     for (const QString &type : types) text = withAssociation(text, type, kDesktopId, on);
-    writeOwnFile(mimeappsPath(), text.toUtf8());
+    const QByteArray after = NativePath::encode(text);
+    if (after != before) writeOwnFile(mimeappsPath(), after);
 }
 
 void UserFileTypes::bindExtension(const QString &extension) {

@@ -11,6 +11,8 @@
 #include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
+#include "app/FavouriteCommands.h"
+#include "app/FileTypeCommands.h"
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
@@ -36,6 +38,8 @@ Subsystems programSubsystems() {
             {
                 registerShellCommands,
                 registerDocumentCommands,
+                registerFavouriteCommands,
+                registerFileTypeCommands,
                 registerSearchCommands,
                 registerHighlighterCommands,
                 registerConvertCommands,
@@ -55,6 +59,8 @@ Subsystems programSubsystems() {
         .startupSteps =
             {
                 selectLanguageAtStartup,
+                integrateExplorerAtStartup,
+                rebuildFavouritesMenu,
                 loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,

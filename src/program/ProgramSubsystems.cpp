@@ -25,6 +25,7 @@
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
+#include "web/PreviewCommands.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerPreviewCommands,
             },
         .startupSteps =
             {

@@ -17,7 +17,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
           ">miReopenWithEncoding",
           "-",
           ">mipExport",
-          "actPageSetup",
+          "actPageSetUp",
           "actPrintPreview",
           "actPrint",
           "-",

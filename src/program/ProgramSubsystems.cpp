@@ -21,6 +21,7 @@
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
 #include "convert/ConvertCommands.h"
+#include "print/PrintCommands.h"
 #include "search/SearchCommands.h"
 
 namespace {
@@ -49,10 +50,12 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerPrintCommands,
             },
         .startupSteps =
             {
                 selectLanguageAtStartup,
+                initPrintAtStartup,
                 loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -93,6 +94,9 @@ TPrintPreviewFrm::TPrintPreviewFrm(Tmainfrm &main, PrintEngine &engine)
     setObjectName(QStringLiteral("PrintPreviewFrm"));
     setWindowTitle(tr("Print preview"));
     setModal(true);
+    // Its normal size is the work area too, for a desktop that does not
+    // maximise windows.
+    if (QScreen *screen = main.screen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
     auto *bar = new QToolBar(this);
@@ -132,6 +136,7 @@ TPrintPreviewFrm::TPrintPreviewFrm(Tmainfrm &main, PrintEngine &engine)
     preview = new PreviewPane(engine, m_scroll);
     m_scroll->setWidget(preview);
     preview->onPage = [this](int page) { showPosition(page); };
+    m_scroll->viewport()->installEventFilter(this);
 
     Stat = new QStatusBar(this);
     Stat->setObjectName(QStringLiteral("Stat"));
@@ -218,7 +223,8 @@ bool TPrintPreviewFrm::event(QEvent *e) {
     return QDialog::event(e);
 }
 
-void TPrintPreviewFrm::resizeEvent(QResizeEvent *e) {
-    QDialog::resizeEvent(e);
-    preview->fit(m_scroll->viewport()->size());
+bool TPrintPreviewFrm::eventFilter(QObject *watched, QEvent *e) {
+    // The page is sized and centred for the area that shows it.
+    if (watched == m_scroll->viewport() && e->type() == QEvent::Resize) preview->fit(m_scroll->viewport()->size());
+    return QDialog::eventFilter(watched, e);
 }

@@ -77,7 +77,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     QToolButton *tool(const QString &name, const QString &hint, const std::function<void()> &action);

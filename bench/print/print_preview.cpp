@@ -1,6 +1,6 @@
 // The print preview of a large highlighted document: the time from loading
 // the document into the print engine to its page count and its first page
-// painted at the preview's scale, best of five runs.
+// painted at the preview's scale: the first run and the best of five.
 // Usage: print_preview [LINES]
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
@@ -32,7 +32,7 @@ int main(int argc, char **argv) {
     doc->Edit->replaceWholeText(text.join(QLatin1Char('\n')));
 
     PrintEngine &engine = PrintEngine::of(main);
-    qint64 best = -1;
+    qint64 best = -1, first = -1;
     int pages = 0;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
@@ -47,8 +47,10 @@ int main(int argc, char **argv) {
         engine.paintPage(p, layout, 0);
         p.end();
         const qint64 ms = t.elapsed();
+        if (first < 0) first = ms; // the highlighter styles the whole text once
         best = best < 0 ? ms : std::min(best, ms);
     }
-    QTextStream(stdout) << lines << " lines: " << pages << " pages, page count and first page in " << best << " ms\n";
+    QTextStream(stdout) << lines << " lines: " << pages << " pages, page count and first page in " << first
+                        << " ms (first run), " << best << " ms (best of five)\n";
     return 0;
 }

@@ -148,6 +148,8 @@ private slots:
     void startupHeader() {
         MainWindowFixture f;
         const PrintSettings &s = PrintEngine::of(f.main()).settings();
+        // Run again (a change of language), it makes the items anew.
+        QVERIFY(f.run(QStringLiteral("actInitForm")));
         QCOMPARE(s.header.items.size(), size_t(4));
         const struct {
             const char *text;
@@ -307,6 +309,34 @@ private slots:
         QVERIFY(pageTexts.contains(QStringLiteral("1"))); // its line number
     }
 
+    // "Page setup" in the preview runs the command and redraws with the new
+    // settings.
+    void pageSetupFromPreview() {
+        MainWindowFixture f;
+        f.show();
+        f.edit()->replaceWholeText(numberedLines(linesFor(f, 3)).join(QLatin1Char('\n')));
+        QStringList panels;
+        f.dialogs().onExec = [&](QDialog &d) {
+            if (auto *dlg = qobject_cast<TPageSetupDlg *>(&d)) {
+                dlg->TopField->setValue(100);
+                dlg->BottomField->setValue(100);
+                return int(QDialog::Accepted);
+            }
+            auto &frm = dynamic_cast<TPrintPreviewFrm &>(d);
+            panels << frm.pagePanel->text();
+            frm.PageSetupBtn->click();
+            panels << frm.pagePanel->text();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(f.run(QStringLiteral("actPrintPreview")));
+        QCOMPARE(panels.size(), 2);
+        QCOMPARE(panels[0], QStringLiteral("  Page: 1 from 3"));
+        PrintEngine &engine = PrintEngine::of(f.main());
+        QCOMPARE(engine.settings().margins.top, 100.0);
+        QVERIFY(engine.pageCount() > 3);
+        QCOMPARE(panels[1], QStringLiteral("  Page: 1 from %1").arg(engine.pageCount()));
+    }
+
     void navigationOnOnePage() {
         MainWindowFixture f;
         f.show();
@@ -425,6 +455,18 @@ private slots:
         }
         QVERIFY(tagColor.isValid() && textColor.isValid());
         QVERIFY(tagColor != textColor);
+
+        // "Selected text only" prints the selection's lines under their numbers.
+        engine.state().options.selectedOnly = true;
+        f.edit()->replaceWholeText(QStringLiteral("one\ntwo\nthree"));
+        f.edit()->setSelectionOffsets(7, 13); // "o" of two to "thr", breaks counting two
+        engine.load(*f.edit());
+        QCOMPARE(engine.document().lines.size(), size_t(2));
+        QCOMPARE(engine.document().lines[0].text, QStringLiteral("o"));
+        QCOMPARE(engine.document().lines[0].number, 2);
+        QCOMPARE(engine.document().lines[1].text, QStringLiteral("thr"));
+        QCOMPARE(engine.document().lines[1].number, 3);
+        engine.state().options.selectedOnly = false;
 
         // Without colours every text is black.
         engine.state().options.colors = false;

@@ -24,6 +24,7 @@
 #include "authoring/SmallWizards.h"
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
+#include "print/PrintCommands.h"
 #include "search/SearchCommands.h"
 #include "web/PreviewCommands.h"
 
@@ -37,30 +38,22 @@ Subsystems programSubsystems() {
     return {
         .registerCommands =
             {
-                registerShellCommands,
-                registerDocumentCommands,
-                registerFavouriteCommands,
-                registerFileTypeCommands,
-                registerSearchCommands,
-                registerHighlighterCommands,
-                registerConvertCommands,
-                registerTagCommands,
-                registerInsertInfoCommands,
-                registerMacroCommands,
-                registerExternalCommands,
-                registerHighlighterAddonCommands,
-                registerCssCommands,
-                registerGeneratorCommands,
-                registerSmallWizardCommands,
-                registerGeneratorWindowCommands,
-                registerHotkeyCommands,
-                registerLanguageCommands,
-                registerAddonCommands,
-                registerPreviewCommands,
+                registerShellCommands,       registerDocumentCommands,
+                registerFavouriteCommands,   registerFileTypeCommands,
+                registerSearchCommands,      registerHighlighterCommands,
+                registerConvertCommands,     registerTagCommands,
+                registerInsertInfoCommands,  registerMacroCommands,
+                registerExternalCommands,    registerHighlighterAddonCommands,
+                registerCssCommands,         registerGeneratorCommands,
+                registerSmallWizardCommands, registerGeneratorWindowCommands,
+                registerHotkeyCommands,      registerLanguageCommands,
+                registerAddonCommands,       registerPreviewCommands,
+                registerPrintCommands,
             },
         .startupSteps =
             {
                 selectLanguageAtStartup,
+                initPrintAtStartup,
                 integrateExplorerAtStartup,
                 rebuildFavouritesMenu,
                 loadHotkeysAtStartup,

@@ -13,6 +13,8 @@ packages=(
   qt6-qpa-plugins qt6-svg-dev
   xvfb xauth
   clang-format
+  # the link checker: test certificates, and the peer its benchmark runs
+  openssl linkchecker
 )
 
 missing=()

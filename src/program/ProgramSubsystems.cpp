@@ -22,6 +22,7 @@
 #include "authoring/SmallWizards.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
+#include "web/LinkCheckCommands.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerLinkCheckCommands,
             },
         .startupSteps =
             {

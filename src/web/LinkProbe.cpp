@@ -62,7 +62,7 @@ void QtLinkProbe::start(int id, const QUrl &url) {
             [this, reply] { finish(reply, false, tr("No answer within %1 s.").arg(m_timeoutMs / 1000.0)); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onHeaders(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    m_pending.insert(reply, {id, timer});
+    m_pending.insert(reply, id);
     timer->start(m_timeoutMs);
 }
 
@@ -95,7 +95,7 @@ void QtLinkProbe::onFinished(QNetworkReply *reply) {
 void QtLinkProbe::finish(QNetworkReply *reply, bool good, const QString &reason) {
     const auto it = m_pending.find(reply);
     if (it == m_pending.end()) return;
-    const int id = it->id;
+    const int id = *it;
     m_pending.erase(it);
     drop(reply);
     emit answered(id, good, good ? QString() : reason);

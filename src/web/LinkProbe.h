@@ -11,7 +11,6 @@
 #include <QUrl>
 
 class QNetworkReply;
-class QTimer;
 
 class LinkProbe : public QObject {
     Q_OBJECT
@@ -54,16 +53,12 @@ public:
     void trustCertificates(const QList<QSslCertificate> &certificates);
 
 private:
-    struct Pending {
-        int id = 0;
-        QTimer *timer = nullptr;
-    };
     void onHeaders(QNetworkReply *reply);
     void onFinished(QNetworkReply *reply);
     void finish(QNetworkReply *reply, bool good, const QString &reason);
 
     QNetworkAccessManager m_net;
     QSslConfiguration m_ssl;
-    QHash<QNetworkReply *, Pending> m_pending;
+    QHash<QNetworkReply *, int> m_pending; // reply -> request id
     int m_timeoutMs = kTimeoutMs;
 };

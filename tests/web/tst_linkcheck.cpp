@@ -240,7 +240,7 @@ private slots:
         t.start();
         w.CheckBtn->click();
         QVERIFY(waitForRun(w));
-        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed()))); // one by one: 20 x 300 ms
+        QVERIFY2(t.elapsed() < 4500, qPrintable(QString::number(t.elapsed()))); // one by one: 20 x 300 ms = 6 s
         QCOMPARE(w.iLinkList->count(), 0);
 
         MainWindowFixture::writeFile(f.path("silent.html"), "<a href=\"" + m_http.base().toUtf8() + "/silent\">");

@@ -18,6 +18,7 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "web/LinkCheckCommands.h"
 #include "authoring/CssCommands.h"
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
@@ -49,6 +50,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,      registerLanguageCommands,
                 registerAddonCommands,       registerPreviewCommands,
                 registerPrintCommands,
+                registerLinkCheckCommands,
             },
         .startupSteps =
             {

@@ -13,6 +13,9 @@ packages=(
   qt6-qpa-plugins qt6-svg-dev
   xvfb xauth
   clang-format
+  libqpdf-dev qpdf
+  texlive-latex-base texlive-lang-cyrillic cm-super-minimal
+  highlight
 )
 
 missing=()

@@ -21,6 +21,7 @@
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
 #include "convert/ConvertCommands.h"
+#include "print/ExportCommands.h"
 #include "search/SearchCommands.h"
 
 namespace {
@@ -49,6 +50,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerExportCommands,
             },
         .startupSteps =
             {

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
@@ -34,20 +36,38 @@ void prepareDocument(MainWindowFixture &f, const QString &text) {
     f.edit()->loadText(text);
 }
 
+QByteArray runQpdf(const QStringList &arguments);
+
 // The outline of a PDF as qpdf reads it: (title, its children's titles).
 QList<QPair<QString, QStringList>> outline(const QString &pdf) {
-    const QString qpdf = QStandardPaths::findExecutable("qpdf");
-    if (qpdf.isEmpty()) qFatal("qpdf is installed by scripts/install-deps.sh");
-    QProcess p;
-    p.start(qpdf, {"--json", "--json-key=outlines", pdf});
-    p.waitForFinished(60000);
-    const QJsonArray items = QJsonDocument::fromJson(p.readAllStandardOutput()).object()["outlines"].toArray();
+    const QJsonArray items =
+        QJsonDocument::fromJson(runQpdf({"--json", "--json-key=outlines", pdf})).object()["outlines"].toArray();
     QList<QPair<QString, QStringList>> out;
     for (const QJsonValue &item : items) {
         QStringList kids;
         for (const QJsonValue &kid : item["kids"].toArray()) kids << kid["title"].toString();
         out.append({item["title"].toString(), kids});
     }
+    return out;
+}
+
+QByteArray runQpdf(const QStringList &arguments) {
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty()) qFatal("qpdf is installed by scripts/install-deps.sh");
+    QProcess p;
+    p.start(qpdf, arguments);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+int pageCount(const QString &pdf) { return runQpdf({"--show-npages", pdf}).trimmed().toInt(); }
+
+// The fill colours the pages' content streams set ("r g b rg" or "... scn").
+QSet<QString> fillColours(const QString &pdf) {
+    const QByteArray content = runQpdf({"--qdf", "--object-streams=disable", pdf, "-"});
+    QSet<QString> out;
+    static const QRegularExpression op(R"((?:^|\s)([0-9.]+ [0-9.]+ [0-9.]+) (?:rg|scn)\b)");
+    for (auto it = op.globalMatch(QString::fromLatin1(content)); it.hasNext();) out << it.next().captured(1);
     return out;
 }
 
@@ -233,11 +253,20 @@ private slots:
         QVERIFY(f.run("actExportAsPDF"));
         QVERIFY(QFile::exists(f.path("report.pdf")));
         QCOMPARE(MainWindowFixture::readFile(f.path("report.rtf")), "keep me");
-        // 10-point lines on the 9.69-inch text area: about 58 a page.
+        // 150 lines of 10 points fill about three pages of 9.69 inches;
+        // the font the system finds for "Courier New" decides exactly.
+        const int pages = pageCount(f.path("report.pdf"));
+        QVERIFY2(pages >= 3 && pages <= 4, qPrintable(QString::number(pages)));
         const auto first = outline(f.path("report.pdf"));
         QCOMPARE(first.size(), 1);
         QCOMPARE(first[0].first, "Pages of report.pdf");
-        QCOMPARE(first[0].second, pageEntries(3));
+        QCOMPARE(first[0].second, pageEntries(pages));
+        // Keywords, numbers and comments each in their colour, black included.
+        const QSet<QString> colours = fillColours(f.path("report.pdf"));
+        QVERIFY2(colours.size() >= 3, qPrintable(QStringList(colours.values()).join(", ")));
+        const QString objects = QString::fromLatin1(runQpdf({"--qdf", f.path("report.pdf"), "-"}));
+        const QRegularExpression a4(R"(/MediaBox\s*\[\s*0\s+0\s+595(\.0+)?\s+842(\.0+)?\s*\])");
+        QVERIFY2(objects.contains(a4), qPrintable(objects.mid(objects.indexOf("/MediaBox"), 80).simplified()));
 
         f.dialogs().fileAnswers.push_back(f.path("again.rtf"));
         QVERIFY(f.run("actExportAsPDF"));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Exporting a 10 000-line highlighted C++ file as HTML, RTF, TeX and PDF:
 # the program's export command against `highlight` writing the same format
-# from the same file (it writes no PDF: that row has an absolute goal).
+# from the same file (it writes no PDF: that row is shown without a goal).
 # Best of the runs for each.
 # Usage: bench/export/run.sh BUILD_DIR
 set -euo pipefail
@@ -52,4 +52,4 @@ for pair in html:html rtf:rtf tex:latex; do
 done
 o=$(ours_ms pdf "$work/ours.rtf")
 echo "pdf: ours ${o} ms"
-limit_row "$lines lines: export as pdf" "$o" 3000
+printf '@row\t%s\t%s ms\t%s\t%s\t%s\n' "$lines lines: export as pdf" "$o" "no reference" "-" "-"

@@ -13,24 +13,34 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-// Builds the rich text the pages are laid out from.
+// Builds the rich text the pages are laid out from. A line longer than the
+// text area is wide is broken into blocks of that many columns: the font is
+// fixed-pitch, so the pages are those of wrapping, while the layout never
+// meets a paragraph of a megabyte (which it would take minutes over).
 class RichTextBuilder : public Exporter {
 public:
-    explicit RichTextBuilder(QTextDocument &doc) : m_cursor(&doc) {}
+    // The document is laid out once, when the builder ends, not at every run.
+    RichTextBuilder(QTextDocument &doc, int columns) : m_cursor(&doc), m_columns(std::max(1, columns)) {
+        m_cursor.beginEditBlock();
+    }
+    void end() { m_cursor.endEditBlock(); }
 
     void openLine() override {
         if (!m_first) m_cursor.insertBlock();
         m_first = false;
+        m_column = 0;
     }
     void styledRun(const StyledRun &run) override {
         QTextCharFormat format;
@@ -38,33 +48,54 @@ public:
         format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(run.italic);
         format.setFontUnderline(run.underline);
-        QString text = run.text;
-        for (QChar &c : text)
-            if (ExportText::isControl(c.unicode())) c = QChar(0xFFFD);
-        m_cursor.insertText(text, format);
+        QString piece;
+        for (const QChar c : run.text) {
+            const int width = c == u'\t' ? ExportText::tabSpaces(m_column) : c.isLowSurrogate() ? 0 : 1;
+            if (m_column > 0 && m_column + width > m_columns) {
+                m_cursor.insertText(piece, format);
+                piece.clear();
+                m_cursor.insertBlock();
+                m_column = 0;
+            }
+            piece += ExportText::isControl(c.unicode()) ? QChar(0xFFFD) : c;
+            m_column += c == u'\t' ? ExportText::tabSpaces(m_column) : width;
+        }
+        m_cursor.insertText(piece, format);
     }
     void closeLine() override {}
     QByteArray result() const override { return {}; }
 
 private:
     QTextCursor m_cursor;
+    int m_columns;
+    int m_column = 0;
     bool m_first = true;
 };
 
-// Lays the document out on A4 pages and paints them into `path`; returns
-// the number of pages.
-int paintPages(QTextDocument &doc, const QString &path) {
+// Lays the editor's text out on A4 pages with 1-inch margins and paints
+// them into `path`.
+void paintPages(QsciScintilla &editor, const QString &path) {
     QPdfWriter writer(path);
     writer.setCreator(QString());
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1), QPageLayout::Inch));
-    doc.documentLayout()->setPaintDevice(&writer);
     const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
+    const QFont font(QStringLiteral("Courier New"), 10);
+    const qreal advance = QFontMetricsF(font, &writer).horizontalAdvance(QLatin1Char(' '));
+
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setDefaultFont(font);
+    doc.documentLayout()->setPaintDevice(&writer);
     doc.setDocumentMargin(0);
     doc.setPageSize(area.size());
     QTextOption option = doc.defaultTextOption();
-    option.setTabStopDistance(8 * QFontMetricsF(doc.defaultFont(), &writer).horizontalAdvance(QLatin1Char(' ')));
+    option.setTabStopDistance(8 * advance);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
+    RichTextBuilder builder(doc, int(area.width() / advance));
+    StyledRuns::feed(editor, builder);
+    builder.end();
 
     const int pages = doc.pageCount();
     const qreal height = area.height();
@@ -77,7 +108,6 @@ int paintPages(QTextDocument &doc, const QString &path) {
         painter.restore();
     }
     if (!painter.end()) throw std::runtime_error("Cannot write the PDF pages.");
-    return pages;
 }
 
 QPDFObjectHandle outlineItem(QPDF &pdf, const std::string &title, QPDFObjectHandle parent,
@@ -144,18 +174,13 @@ QString outputName(const QString &chosen) {
 
 bool write(QsciScintilla &editor, const QString &pdfPath) {
     if (!StyledRuns::canExport(editor)) return false;
-    QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("Courier New"), 10));
-    doc.setUndoRedoEnabled(false);
-    RichTextBuilder builder(doc);
-    StyledRuns::feed(editor, builder);
 
     // The pages are painted into a private folder; only the finished file,
     // outline and all, reaches the chosen name.
     QTemporaryDir work;
     if (!work.isValid()) throw std::runtime_error("Cannot create a temporary folder for the PDF.");
     const QString layoutPath = work.filePath(QStringLiteral("pages.pdf"));
-    paintPages(doc, layoutPath);
+    paintPages(editor, layoutPath);
     FileWriter::writeWhole(pdfPath, addOutline(layoutPath, QFileInfo(pdfPath).fileName()));
     return true;
 }

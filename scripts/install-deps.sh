@@ -16,6 +16,11 @@ packages=(
   shared-mime-info xdg-utils
   # the link checker: test certificates, and the peer its benchmark runs
   openssl linkchecker
+  # export: the PDF outline, the TeX that is compiled in the tests, the peer
+  # its benchmark runs
+  libqpdf-dev qpdf
+  texlive-latex-base texlive-lang-cyrillic cm-super-minimal
+  highlight
 )
 
 missing=()

@@ -74,7 +74,7 @@ const std::vector<MenuSpec> &subMenuLayout() {
          "Go To Bookmark",
          {"GoToBookmark0", "GoToBookmark1", "GoToBookmark2", "GoToBookmark3", "GoToBookmark4", "GoToBookmark5",
           "GoToBookmark6", "GoToBookmark7", "GoToBookmark8", "GoToBookmark9"}},
-        {"mipExport", "Export", {}},
+        {"mipExport", "Export", {"actExportAsHTML", "actExportAsRTF", "actExportAsPDF", "actExportAsTeX"}},
         {"popup",
          "",
          {"actNew", "actOpen", "actSave", "-", "actPrintPreview", "actPrint", "-", "actUndo", "actRedo", "-", "actCopy",

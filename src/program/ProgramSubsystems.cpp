@@ -18,15 +18,16 @@
 #include "app/History.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
-#include "web/LinkCheckCommands.h"
 #include "authoring/CssCommands.h"
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
+#include "print/ExportCommands.h"
 #include "print/PrintCommands.h"
 #include "search/SearchCommands.h"
+#include "web/LinkCheckCommands.h"
 #include "web/PreviewCommands.h"
 
 namespace {
@@ -49,8 +50,8 @@ Subsystems programSubsystems() {
                 registerSmallWizardCommands, registerGeneratorWindowCommands,
                 registerHotkeyCommands,      registerLanguageCommands,
                 registerAddonCommands,       registerPreviewCommands,
-                registerPrintCommands,
-                registerLinkCheckCommands,
+                registerPrintCommands,       registerLinkCheckCommands,
+                registerExportCommands,
             },
         .startupSteps =
             {

@@ -9,11 +9,13 @@
 #include "addons/InsertInfoCommands.h"
 #include "addons/LanguageCommands.h"
 #include "addons/MacroCommands.h"
+#include "addons/PluginCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
 #include "authoring/CssCommands.h"
@@ -49,6 +51,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerPluginCommands,
             },
         .startupSteps =
             {
@@ -58,6 +61,7 @@ Subsystems programSubsystems() {
                 rebuildHistoryMenu,
                 runAddonStartup,
                 runSearchStartup,
+                startRecovery,
             },
     };
 }

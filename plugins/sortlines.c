@@ -10,6 +10,12 @@
 
 static char *result; /* the last answer, freed at the next call */
 
+/* The editor unloads the library after each call: the answer goes with it. */
+__attribute__((destructor)) static void releaseResult(void) {
+    free(result);
+    result = NULL;
+}
+
 static int compareLines(const void *a, const void *b) {
     return strcmp(*(const char *const *)a, *(const char *const *)b);
 }

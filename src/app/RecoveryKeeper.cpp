@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSection = QStringLiteral("VELMORA");
@@ -42,9 +44,13 @@ void RecoveryKeeper::track(TEditFrm *doc) {
     if (m_docs.contains(doc)) return;
     m_docs.insert(doc, Kept{++m_next});
     connect(doc->Edit, &QsciScintilla::textChanged, this, [this, doc] { changed(doc); });
-    // Saved, or its changes given up (reload, revert): the copy goes.
+    // Saved, or its changes given up (reload, revert): the copy goes. A
+    // new name while modified goes into the next copy's header.
     connect(doc, &TEditFrm::stateChanged, this, [this, doc] {
-        if (!doc->Edit->modified()) remove(doc);
+        if (doc->Edit->modified())
+            changed(doc);
+        else
+            remove(doc);
     });
     connect(doc, &TEditFrm::closing, this, [this, doc] {
         remove(doc);
@@ -71,12 +77,13 @@ void RecoveryKeeper::writeAll() {
         if (!doc->Edit->modified())
             remove(doc);
         else if (it->dirty || !it->written)
-            write(doc);
+            m_main.guard().run([&] { write(doc); }); // one failed copy keeps the others
     }
 }
 
 void RecoveryKeeper::write(TEditFrm *doc) {
     Kept &kept = m_docs[doc];
+    m_session.hold();
     RecoveryCopy::Header header{QFileInfo(m_session.fileOf(kept.n)).completeBaseName(), doc->caption(),
                                 doc->displayName(), QDateTime::currentDateTimeUtc()};
     FileWriter::writeWhole(m_session.fileOf(kept.n), RecoveryCopy::format(header, doc->Edit->textWithLf()));
@@ -90,6 +97,7 @@ void RecoveryKeeper::remove(TEditFrm *doc) {
     QFile::remove(m_session.fileOf(it->n));
     it->written = false;
     it->dirty = true;
+    if (std::none_of(m_docs.cbegin(), m_docs.cend(), [](const Kept &k) { return k.written; })) m_session.release();
 }
 
 QString RecoveryKeeper::copyOf(TEditFrm *doc) const {

@@ -95,6 +95,10 @@ private slots:
         const QString tail = QString::fromUtf8("\r\nЖук и кот");
         // The selection "Жук" starts after the command line and its CR LF.
         QTest::newRow("1 untouched keeps the text") << "keep1" + tail << 7 << 10 << "keep1" + tail << "-";
+        // Characters Windows-1251 lacks reach the plugin as "?": an untouched
+        // answer must keep the editor's own text, not the plugin's copy.
+        QTest::newRow("1 untouched keeps characters outside Windows-1251")
+            << QString::fromUtf8("keep1\r\n✓ 漢字") << 7 << 11 << QString::fromUtf8("keep1\r\n✓ 漢字") << "-";
         QTest::newRow("3 changes nothing") << "ret3" + tail << 6 << 9 << "ret3" + tail << "-";
         QTest::newRow("1 with a NULL text changes nothing") << "null1" + tail << 7 << 10 << "null1" + tail << "-";
         QTest::newRow("2 with a NULL text changes nothing") << "null2" + tail << -1 << -1 << "null2" + tail << "-";

@@ -156,11 +156,19 @@ std::optional<QString> readText(const QString &path) {
 }
 
 Session::Session(const QString &folder) : m_folder(folder) {
-    QDir().mkpath(folder);
     m_id = QUuid::createUuid().toString(QUuid::Id128).left(16);
     m_lock = std::make_unique<QLockFile>(lockOf(folder, m_id));
     m_lock->setStaleLockTime(0);
+}
+
+void Session::hold() {
+    if (m_lock->isLocked()) return;
+    QDir().mkpath(m_folder);
     m_lock->tryLock(0); // a folder that takes no lock still keeps copies
+}
+
+void Session::release() {
+    if (m_lock->isLocked()) m_lock->unlock();
 }
 
 Session::~Session() = default;

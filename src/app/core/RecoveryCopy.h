@@ -46,7 +46,8 @@ QList<Found> leftOver(const QString &folder);
 // nothing when the file is damaged, too large or unreadable.
 std::optional<QString> readText(const QString &file);
 
-// The lock of one run's session; held until it goes.
+// The lock of one run's session, held while the session has copies: the
+// program folder holds nothing of it (no open file either) until then.
 class Session {
 public:
     explicit Session(const QString &folder);
@@ -58,6 +59,10 @@ public:
     const QString &id() const { return m_id; }
     // The full path of the copy `n` of this session.
     QString fileOf(int n) const;
+    // Takes the lock (making the folder) before a copy is written; gives it
+    // up when the session's last copy has gone.
+    void hold();
+    void release();
 
 private:
     QString m_folder;

@@ -22,6 +22,7 @@
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
+#include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
@@ -40,6 +41,7 @@ Subsystems programSubsystems() {
                 registerSearchCommands,
                 registerHighlighterCommands,
                 registerConvertCommands,
+                registerTagCommands,
                 registerInsertInfoCommands,
                 registerMacroCommands,
                 registerExternalCommands,
@@ -61,6 +63,7 @@ Subsystems programSubsystems() {
                 rebuildHistoryMenu,
                 runAddonStartup,
                 runSearchStartup,
+                setUpTagPages,
                 startRecovery,
             },
     };

@@ -537,6 +537,7 @@ TEditFrm *Tmainfrm::NewDocumentWindow(const QString &path) {
     m_mdi->setActiveSubWindow(doc);
     const int tab = m_docs->addDocument(doc);
     m_docs->setCurrentIndex(tab);
+    emit documentCreated(doc);
     return doc;
 }
 

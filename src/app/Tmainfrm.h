@@ -165,6 +165,8 @@ signals:
     // A document window became the active one; nullptr while the main window
     // itself is not active (the last active document still is for commands).
     void documentActivated(TEditFrm *doc);
+    // A document window was made (NewDocumentWindow), before any text is in it.
+    void documentCreated(TEditFrm *doc);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -9,6 +9,7 @@
 #include "addons/InsertInfoCommands.h"
 #include "addons/LanguageCommands.h"
 #include "addons/MacroCommands.h"
+#include "addons/PluginCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
 #include "app/FavouriteCommands.h"
@@ -16,6 +17,7 @@
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
 #include "authoring/CssCommands.h"
@@ -51,7 +53,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,      registerLanguageCommands,
                 registerAddonCommands,       registerPreviewCommands,
                 registerPrintCommands,       registerLinkCheckCommands,
-                registerExportCommands,
+                registerExportCommands,      registerPluginCommands,
             },
         .startupSteps =
             {
@@ -65,6 +67,7 @@ Subsystems programSubsystems() {
                 runAddonStartup,
                 runSearchStartup,
                 setUpTagPages,
+                startRecovery,
             },
     };
 }

@@ -24,6 +24,8 @@ const std::vector<MenuSpec> &menuBarLayout() {
           ">miSetBookmark",
           ">miGoToBookmark",
           "-",
+          "#options",
+          "-",
           "actExit"}},
         {"mipEdit",
          "&Edit",

@@ -14,6 +14,7 @@
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
+#include "app/OptionsCommands.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
 #include "authoring/CssCommands.h"
@@ -35,6 +36,7 @@ Subsystems programSubsystems() {
             {
                 registerShellCommands,
                 registerDocumentCommands,
+                registerOptionsCommands,
                 registerSearchCommands,
                 registerHighlighterCommands,
                 registerConvertCommands,

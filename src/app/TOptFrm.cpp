@@ -43,6 +43,9 @@ QLineEdit *numberField(const char *name) {
 // swatch of its colour as the desktop shows it.
 QComboBox *colorList(const char *name) {
     auto *list = named(new QComboBox, name);
+    // As wide as a usual name: the longest system colour names would double the dialog.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(14);
     for (const QString &colorName : ColorValues::names()) {
         ColorValue value = 0;
         if (colorName == QLatin1String("clNone") || colorName == QLatin1String("clDefault")) continue;

@@ -628,8 +628,9 @@ void Editor::updateFoldMargin() {
 }
 
 void Editor::foldEverything(bool collapse) {
-    // The fold levels come from styling: the whole text is styled first.
-    SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    // The fold levels come from styling: the whole text is styled before it
+    // folds. Showing every line needs no levels.
+    if (collapse) SendScintilla(SCI_COLOURISE, 0UL, -1L);
     SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(collapse ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND));
 }
 

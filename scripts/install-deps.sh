@@ -13,6 +13,7 @@ packages=(
   qt6-qpa-plugins qt6-svg-dev
   xvfb xauth
   clang-format
+  shared-mime-info xdg-utils
 )
 
 missing=()

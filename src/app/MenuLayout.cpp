@@ -10,6 +10,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
           "actOpen",
           "@miHistory",
           "@mipFavourites",
+          "#favourites",
           "-",
           "actSave",
           "actSaveAs",

@@ -1,6 +1,8 @@
 // The calendar window.
 #include "TCalFrm.h"
 
+#include "controls/OkButtonRow.h"
+
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
@@ -15,16 +17,8 @@ TCalFrm::TCalFrm(QWidget *parent) : QDialog(parent) {
     Cal = new QCalendarWidget(this);
     Cal->setObjectName(QStringLiteral("Cal"));
     layout->addWidget(Cal);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    addOkButtonRow(*this, *layout, true);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
 }
 

@@ -6,6 +6,8 @@
 #include "app/core/FolderEntries.h"
 #include "core/SpecialTexts.h"
 
+#include "controls/OkButtonRow.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,14 +29,7 @@ TJSFrm::TJSFrm(Tmainfrm &main) : QDialog(&main), m_main(main) {
     label->setBuddy(cbjsex);
     layout->addWidget(label);
     layout->addWidget(cbjsex);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    addOkButtonRow(*this, *layout);
     connect(cbjsex, &QListWidget::itemDoubleClicked, this,
             [this] { m_main.guard().run([this] { cbjsexDblClick(); }); });
     resize(300, 320);

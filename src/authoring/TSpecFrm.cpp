@@ -4,6 +4,8 @@
 #include "SmallWizards.h"
 #include "app/Tmainfrm.h"
 
+#include "controls/OkButtonRow.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -58,15 +60,7 @@ TSpecFrm::TSpecFrm(Tmainfrm &main) : QDialog(&main), m_main(main) {
     }
     layout->addLayout(lists);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    addOkButtonRow(*this, *layout);
     connect(AList, &QListWidget::itemDoubleClicked, this, [this] { guarded(&TSpecFrm::AListDblClick); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { guarded(&TSpecFrm::btnAddClick); });
     connect(btnDel, &QToolButton::clicked, this, [this] { guarded(&TSpecFrm::btnDelClick); });

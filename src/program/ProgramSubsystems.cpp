@@ -11,6 +11,8 @@
 #include "addons/MacroCommands.h"
 #include "app/DocumentCommands.h"
 #include "app/DocumentFiles.h"
+#include "app/FavouriteCommands.h"
+#include "app/FileTypeCommands.h"
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
@@ -21,6 +23,7 @@
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
+#include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
 
@@ -37,9 +40,12 @@ Subsystems programSubsystems() {
                 registerShellCommands,
                 registerDocumentCommands,
                 registerOptionsCommands,
+                registerFavouriteCommands,
+                registerFileTypeCommands,
                 registerSearchCommands,
                 registerHighlighterCommands,
                 registerConvertCommands,
+                registerTagCommands,
                 registerInsertInfoCommands,
                 registerMacroCommands,
                 registerExternalCommands,
@@ -55,11 +61,14 @@ Subsystems programSubsystems() {
         .startupSteps =
             {
                 selectLanguageAtStartup,
+                integrateExplorerAtStartup,
+                rebuildFavouritesMenu,
                 loadHotkeysAtStartup,
                 buildHighlighterFilter,
                 rebuildHistoryMenu,
                 runAddonStartup,
                 runSearchStartup,
+                setUpTagPages,
             },
     };
 }

@@ -285,8 +285,9 @@ void TestHighlighterAddons::longKeywordListStylesQuickly() {
     QCOMPARE(styleAt(f.edit(), 0), int(GeneralLexer::ReservedWord));
     QCOMPARE(styleAt(f.edit(), text.indexOf("word")), int(GeneralLexer::Identifier));
     QCOMPARE(styleAt(f.edit(), text.size() - 5), int(GeneralLexer::Identifier));
-    // Each word is looked up, not compared with every keyword.
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // The plain build takes about 1.5 s, the sanitizer build on a busy machine
+    // several; comparing with every keyword took minutes.
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHighlighterAddons::shippedUserHighlightersAndStylesApply() {

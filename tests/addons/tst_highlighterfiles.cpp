@@ -234,7 +234,9 @@ void TestHighlighterFiles::hostileDefinitionsEndQuickly() {
     QByteArray deepElsewhere = deep;
     deepElsewhere.replace("<keywords>", "<other>").replace("</keywords>", "</other><keywords>j</keywords>");
     QCOMPARE(parseUserHighlighterDef(deepElsewhere, "deep.xml").keywords, QString("j"));
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // A guard against a hang, not a benchmark: the plain build takes under a
+    // second, the sanitizer build on a busy machine several.
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHighlighterFiles::definitionValues_data() {

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -86,8 +87,9 @@ private slots:
     }
 
     void tagPagesAppearWithTheirFirstEntriesInTheLayoutsOrder() {
-        MainWindowFixture f;
-        Tmainfrm &m = f.main();
+        // A shell without subsystems, whose tag bars have no entries yet.
+        QTemporaryDir dir;
+        Tmainfrm m(dir.path(), {}, Subsystems{}, std::make_unique<ScriptedDialogs>());
         QCOMPARE(m.findChild<QTabWidget *>("pcTag")->count(), 0);
         addCommand(m, "actTable");
         addCommand(m, "actBold");

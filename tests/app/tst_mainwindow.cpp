@@ -96,7 +96,7 @@ private slots:
     void settingsComeBack() {
         const auto prepare = [](const QString &dir) {
             MainWindowFixture::writeFile(dir + "/settings.ini",
-                                         "[FORM]\r\nLeft=300\r\nTop=200\r\nWidth=800\r\nHeight=600\r\n"
+                                         "[FORM]\r\nLeft=20\r\nTop=30\r\nWidth=760\r\nHeight=500\r\n"
                                          "[GENERAL]\r\nautosave=1\r\nASInt=-5\r\nMaxf=99999\r\nStatusBar2=0\r\n"
                                          "Kind=300\r\n"
                                          "[EDITOR]\r\nWordWrap=0\r\nFont=Arial;12;BI\r\nSelColor=dark blue\r\n");
@@ -104,7 +104,8 @@ private slots:
         MainWindowFixture f({}, prepare);
         f.show();
         Tmainfrm &m = f.main();
-        QCOMPARE(m.outerGeometry(), QRect(300, 200, 800, 600));
+        // Inside the offscreen screen (800 x 600), where edge snapping leaves it.
+        QCOMPARE(m.outerGeometry(), QRect(20, 30, 760, 500));
         QVERIFY(m.isAutosaving());
         QCOMPARE(m.autosaveInterval(), 300000); // below the range: the default
         QCOMPARE(m.run().Maxf, 65535);          // above the range: clamped

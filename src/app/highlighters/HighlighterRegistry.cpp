@@ -94,7 +94,7 @@ HighlighterRegistry::HighlighterRegistry(QObject *parent) : QObject(parent) {
     add("Fortran", "fortran", "Fortran Files (*.for)|*.for", new QsciLexerFortran77(this));
     add("Foxpro", "fox", "Foxpro Files (*.prg)|*.prg", ScintillaLexers::foxPro(this));
     add("General", "gen", QString(), m_general);
-    add("HTML", "html", "HTML Document (*.htm,*.html)|*.htm;*.html", new QsciLexerHTML(this));
+    add("HTML", "html", "HTML Document (*.htm,*.html)|*.htm;*.html", new HtmlLexer(this));
     add("INI File", "ini", "INI Files (*.ini)|*.ini", new IniLexer(this));
     add("Java", "java", "Java Files (*.java)|*.java", new JavaLexer(this));
     add("JavaScript", "js", "Javascript Files (*.js)|*.js", new JavaScriptLexer(this));

@@ -150,9 +150,55 @@ const char *PythonLexer::keywords(int set) const {
     return QsciLexerPython::keywords(set);
 }
 
+// ---------------------------------------------------------------- HTML
+
+HtmlLexer::HtmlLexer(QObject *parent) : QsciLexerHTML(parent) {}
+
+const char *HtmlLexer::keywords(int set) const {
+    if (set != 1) return QsciLexerHTML::keywords(set);
+    // One list of elements and attributes, in lower case (the lexer compares HTML names in lower
+    // case); a word starting with "^" stands for every name it begins.
+    static const QByteArray words =
+        QByteArray(QsciLexerHTML::keywords(1))
+        // Elements.
+        + " article aside audio bdi canvas data datalist details dialog embed figcaption figure footer "
+          "header hgroup main mark math meter nav output picture progress rp rt ruby search section slot "
+          "source summary svg template time track video wbr "
+          // Older elements pages still use (and the tag bars insert).
+          "marquee nobr noembed "
+          // Global attributes.
+          "^aria- ^data- autocapitalize autofocus contenteditable draggable enterkeyhint hidden inert "
+          "inputmode is itemid itemprop itemref itemscope itemtype nonce popover role slot spellcheck "
+          "translate writingsuggestions "
+          // Attributes of particular elements.
+          "allow allowfullscreen as async autocomplete autoplay blocking controls crossorigin decoding "
+          "default dirname download fetchpriority form formaction formenctype formmethod formnovalidate "
+          "formtarget high imagesizes imagesrcset integrity kind list loading loop low max min minlength "
+          "muted nomodule novalidate open optimum pattern ping placeholder playsinline popovertarget "
+          "popovertargetaction poster preload referrerpolicy required reversed sandbox shadowrootclonable "
+          "shadowrootdelegatesfocus shadowrootmode sizes srcdoc srclang srcset step wrap "
+          // The marquee's own attributes.
+          "behavior direction scrollamount scrolldelay "
+          // Event handler attributes.
+          "onabort onafterprint onanimationend onanimationiteration onanimationstart onauxclick "
+          "onbeforeinput onbeforematch onbeforeprint onbeforetoggle onbeforeunload oncancel oncanplay "
+          "oncanplaythrough onclose oncontextlost oncontextmenu oncontextrestored oncopy oncuechange oncut "
+          "ondrag ondragend ondragenter ondragleave ondragover ondragstart ondrop ondurationchange "
+          "onemptied onended onerror onfocusin onfocusout onformdata ongotpointercapture onhashchange "
+          "oninput oninvalid onlanguagechange onloadeddata onloadedmetadata onloadstart "
+          "onlostpointercapture onmessage onmessageerror onmouseenter onmouseleave onoffline ononline "
+          "onpagehide onpagereveal onpageshow onpageswap onpaste onpause onplay onplaying onpointercancel "
+          "onpointerdown onpointerenter onpointerleave onpointermove onpointerout onpointerover onpointerup "
+          "onpopstate onprogress onratechange onrejectionhandled onresize onscroll onscrollend "
+          "onsecuritypolicyviolation onseeked onseeking onselectionchange onselectstart onslotchange "
+          "onstalled onstorage onsuspend ontimeupdate ontoggle ontouchcancel ontouchend ontouchmove "
+          "ontouchstart ontransitionend onunhandledrejection onvolumechange onwaiting onwheel";
+    return words.constData();
+}
+
 // ---------------------------------------------------------------- PHP
 
-PhpLexer::PhpLexer(QObject *parent) : QsciLexerHTML(parent) {}
+PhpLexer::PhpLexer(QObject *parent) : HtmlLexer(parent) {}
 
 const char *PhpLexer::language() const { return "PHP"; }
 
@@ -172,7 +218,7 @@ const char *PhpLexer::keywords(int set) const {
                "argc argv e_all e_error e_parse e_warning http_cookie_vars http_env_vars http_get_vars "
                "http_post_files http_post_vars http_server_vars php_os php_self php_version stdclass __class__ "
                "__dir__ __file__ __function__ __line__ __method__ __namespace__ __trait__ __sleep __wakeup";
-    return QsciLexerHTML::keywords(set);
+    return HtmlLexer::keywords(set);
 }
 
 QString PhpLexer::description(int style) const {

@@ -65,8 +65,18 @@ public:
     const char *keywords(int set) const override;
 };
 
+// HTML of today: the elements and attributes of the living standard (section, video, template,
+// data-* and aria-* attributes, ...) besides the older ones the lexer knows, so that only a tag or
+// attribute no page may use is drawn as unknown.
+class HtmlLexer : public QsciLexerHTML {
+    Q_OBJECT
+public:
+    explicit HtmlLexer(QObject *parent = nullptr);
+    const char *keywords(int set) const override;
+};
+
 // PHP pages: the hypertext lexer styles both the HTML around the scripts and the PHP inside.
-class PhpLexer : public QsciLexerHTML {
+class PhpLexer : public HtmlLexer {
     Q_OBJECT
 public:
     // The braces and the variable of "{$x}" inside a double-quoted string.

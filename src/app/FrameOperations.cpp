@@ -6,8 +6,10 @@
 #include "TEditFrm.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -88,8 +90,12 @@ void Tmainfrm::showBar(Bar bar, bool shown) {
 
 void Tmainfrm::toggleBar(Bar bar) {
     if (QWidget *w = barWidget(bar)) w->setVisible(w->isHidden());
+    // The validator pane comes back 0 pixels high; the user drags the splitter to open it.
+    if (bar == Bar::Validator) Splitter1->setSizes({Splitter1->height(), 0});
     if (QAction *a = m_actions->action(QLatin1String(commandOf(bar)))) a->setChecked(!a->isChecked());
 }
+
+void Tmainfrm::setValidatorView(QWidget *view) { m_validatorPane->layout()->addWidget(view); }
 
 void Tmainfrm::activateDocument(TEditFrm *doc) { m_mdi->setActiveSubWindow(doc); }
 

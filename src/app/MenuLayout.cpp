@@ -40,7 +40,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
         {"mipView",
          "&View",
          {"actCoolBar", "actMainToolBar", "actTagToolBar", "actStatusBar", "actStatusBar2", "actValid", "-",
-          "actWordWrap"}},
+          "#browsers", "-", "actWordWrap"}},
         {"mipTools",
          "&Tools",
          {"#wizards", "-", "#macros", "-", "#highlighters", "-", "#hotkeys", "-", "#programs", "-", "#checks"}},

@@ -99,6 +99,8 @@ public:
     void showBar(Bar bar, bool shown);
     // Flips the bar and the command's check mark, each on its own.
     void toggleBar(Bar bar);
+    // Puts the validator's view into the validator pane, which owns it then.
+    void setValidatorView(QWidget *view);
 
     // Autosave: "Save" of the active document at every interval.
     bool isAutosaving() const;

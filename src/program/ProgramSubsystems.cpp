@@ -26,6 +26,7 @@
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
 #include "search/SearchCommands.h"
+#include "web/PreviewCommands.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ Subsystems programSubsystems() {
                 registerHotkeyCommands,
                 registerLanguageCommands,
                 registerAddonCommands,
+                registerPreviewCommands,
             },
         .startupSteps =
             {

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth
   clang-format
   shared-mime-info xdg-utils
+  # the link checker: test certificates, and the peer its benchmark runs
+  openssl linkchecker
 )
 
 missing=()

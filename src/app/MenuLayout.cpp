@@ -18,7 +18,7 @@ const std::vector<MenuSpec> &menuBarLayout() {
           ">miReopenWithEncoding",
           "-",
           ">mipExport",
-          "actPageSetup",
+          "actPageSetUp",
           "actPrintPreview",
           "actPrint",
           "-",

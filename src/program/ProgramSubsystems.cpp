@@ -19,12 +19,14 @@
 #include "app/OptionsCommands.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
+#include "web/LinkCheckCommands.h"
 #include "authoring/CssCommands.h"
 #include "authoring/GeneratorCommands.h"
 #include "authoring/GeneratorWindows.h"
 #include "authoring/SmallWizards.h"
 #include "authoring/TagCommands.h"
 #include "convert/ConvertCommands.h"
+#include "print/PrintCommands.h"
 #include "search/SearchCommands.h"
 #include "web/PreviewCommands.h"
 
@@ -38,31 +40,24 @@ Subsystems programSubsystems() {
     return {
         .registerCommands =
             {
-                registerShellCommands,
-                registerDocumentCommands,
+                registerShellCommands,       registerDocumentCommands,
                 registerOptionsCommands,
-                registerFavouriteCommands,
-                registerFileTypeCommands,
-                registerSearchCommands,
-                registerHighlighterCommands,
-                registerConvertCommands,
-                registerTagCommands,
-                registerInsertInfoCommands,
-                registerMacroCommands,
-                registerExternalCommands,
-                registerHighlighterAddonCommands,
-                registerCssCommands,
-                registerGeneratorCommands,
-                registerSmallWizardCommands,
-                registerGeneratorWindowCommands,
-                registerHotkeyCommands,
-                registerLanguageCommands,
-                registerAddonCommands,
-                registerPreviewCommands,
+                registerFavouriteCommands,   registerFileTypeCommands,
+                registerSearchCommands,      registerHighlighterCommands,
+                registerConvertCommands,     registerTagCommands,
+                registerInsertInfoCommands,  registerMacroCommands,
+                registerExternalCommands,    registerHighlighterAddonCommands,
+                registerCssCommands,         registerGeneratorCommands,
+                registerSmallWizardCommands, registerGeneratorWindowCommands,
+                registerHotkeyCommands,      registerLanguageCommands,
+                registerAddonCommands,       registerPreviewCommands,
+                registerPrintCommands,
+                registerLinkCheckCommands,
             },
         .startupSteps =
             {
                 selectLanguageAtStartup,
+                initPrintAtStartup,
                 integrateExplorerAtStartup,
                 rebuildFavouritesMenu,
                 loadHotkeysAtStartup,

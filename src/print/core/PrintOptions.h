@@ -3,6 +3,8 @@
 // them back).
 #pragma once
 
+#include "PageLayout.h"
+
 #include <QObject>
 
 struct PrintOptions {
@@ -22,6 +24,8 @@ public:
     }
 
     PrintOptions options;
+    // Margins, copies, header and footer, title: kept for the run only.
+    PrintSettings settings;
 
 private:
     explicit PrintState(QObject *owner) : QObject(owner) { setObjectName(QStringLiteral("PrintState")); }

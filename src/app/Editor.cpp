@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <Qsci/qscilexer.h>
+#include <Qsci/qscilexercustom.h>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,7 @@ QString withCrLf(QString text) {
 
 constexpr int kBookmarkMargin = 1;
 constexpr int kLineNumberMargin = 0;
+constexpr int kFoldMargin = 2;
 // Invisible markers of a line's own break: this number plus the LineBreak.
 constexpr int kBreakMarker = 20;
 constexpr unsigned long kBreakMarkerMask = 7UL << kBreakMarker;
@@ -593,6 +595,8 @@ void Editor::setModifiedFlag(bool modified) {
 
 void Editor::setHighlighter(QsciLexer *lex) {
     if (lex == lexer()) return;
+    // Folded lines are shown first: the next highlighter may not fold.
+    if (foldMarginShown()) foldEverything(false);
     setLexer(lex);
     if (!lex) {
         // Without a lexer the text loses the colours of the previous one.
@@ -600,6 +604,34 @@ void Editor::setHighlighter(QsciLexer *lex) {
         SendScintilla(SCI_CLEARDOCUMENTSTYLE);
     }
     applyStyles();
+    updateFoldMargin();
+}
+
+namespace {
+
+// Own highlighters style the text in code and set no fold levels; the
+// editor component's lexers fold.
+bool highlighterFolds(const QsciLexer *lex) { return lex && !qobject_cast<const QsciLexerCustom *>(lex); }
+
+} // namespace
+
+void Editor::setFoldingOn(bool on) {
+    m_foldingOn = on;
+    updateFoldMargin();
+}
+
+void Editor::updateFoldMargin() {
+    const bool shown = m_foldingOn && highlighterFolds(lexer());
+    if (shown == foldMarginShown()) return;
+    if (!shown) foldEverything(false);
+    setFolding(shown ? BoxedTreeFoldStyle : NoFoldStyle, kFoldMargin);
+}
+
+void Editor::foldEverything(bool collapse) {
+    // The fold levels come from styling: the whole text is styled before it
+    // folds. Showing every line needs no levels.
+    if (collapse) SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    SendScintilla(SCI_FOLDALL, static_cast<unsigned long>(collapse ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND));
 }
 
 void Editor::applySettings(const Settings &s) {

@@ -143,6 +143,15 @@ public:
     QsciLexer *highlighter() const { return lexer(); }
     void setHighlighter(QsciLexer *lexer);
 
+    // Folding: while it is on, a highlighter that folds gets the fold
+    // margin; switched off, or with a highlighter that does not fold, every
+    // folded line is shown again and the margin goes.
+    void setFoldingOn(bool on);
+    bool foldingOn() const { return m_foldingOn; }
+    bool foldMarginShown() const { return folding() != NoFoldStyle; }
+    // Collapses or expands every fold of the text.
+    void foldEverything(bool collapse);
+
     // Bookmarks 0 to 9 at a line and column (both 1-based).
     void setBookmark(int n, int line, int column);
     bool bookmark(int n, int *line, int *column) const;
@@ -228,6 +237,7 @@ private:
     int m_glyphsDefined = 0; // bit n: the glyph of bookmark n exists
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
+    bool m_foldingOn = false;
     struct LineMarkers {
         int first, last;
         std::vector<std::pair<int, long>> marked; // line, marker set
@@ -244,6 +254,7 @@ private:
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line
     void applyStyles();
+    void updateFoldMargin();
     void quoteSelection();
     void insertSmartTab();
     void trimLineEnd(int line);

@@ -2,6 +2,7 @@
 // write through it.
 #include "MainSettings.h"
 
+#include "Folding.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
 #include "core/SettingsStore.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <climits>
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +23,8 @@ const QString FORM = QStringLiteral("FORM");
 const QString GENERAL = QStringLiteral("GENERAL");
 const QString PRINT = QStringLiteral("PRINT");
 const QString EDITOR = QStringLiteral("EDITOR");
+const QString VELMORA = QStringLiteral("VELMORA");
+const QString LASTDOCUMENTS = QStringLiteral("LASTDOCUMENTS");
 constexpr qint64 kDefaultAutosaveInterval = 300000;
 
 using MainSetting = Setting<Tmainfrm>;
@@ -180,6 +184,51 @@ std::vector<MainSetting> makeMainTable() {
          SettingRange{0, 255},
          {},
          [](Tmainfrm &m, const SettingValue &v) { m.run().Kind = int(std::get<qint64>(v)); }},
+        // Read and written by the Options dialog, read by the compile command.
+        {GENERAL,
+         QStringLiteral("Comp"),
+         rt,
+         QStringLiteral("the compiler program"),
+         fixed<Tmainfrm>(QString()),
+         {},
+         {},
+         {}},
+        {GENERAL,
+         QStringLiteral("CompOptions"),
+         rt,
+         QStringLiteral("the compiler's parameters"),
+         fixed<Tmainfrm>(QString()),
+         {},
+         {},
+         {}},
+        // Written when the View command switches it.
+        {VELMORA,
+         QStringLiteral("Folding"),
+         bt,
+         QStringLiteral("the check mark of actFolding: fold margins shown"),
+         fixed<Tmainfrm>(false),
+         {},
+         {},
+         [](Tmainfrm &m, const SettingValue &v) { setFoldingShown(m, std::get<bool>(v)); }},
+        // Read at start-up and at Exit or Close, written by the Options dialog.
+        {VELMORA,
+         QStringLiteral("ReopenLastDocuments"),
+         bt,
+         QStringLiteral("whether the documents open at Exit or Close come back at the next start"),
+         fixed<Tmainfrm>(false),
+         {},
+         {},
+         {}},
+        // The documents themselves: "Count" entries "File<n>", "Caret<n>" and
+        // "Bookmarks<n>", and "Active", written whole at Exit or Close.
+        {LASTDOCUMENTS,
+         QStringLiteral("Count"),
+         it,
+         QStringLiteral("LastDocuments: the documents of the last run"),
+         fixed<Tmainfrm>(qint64(0)),
+         SettingRange{0, 65535},
+         {},
+         {}},
     };
 }
 
@@ -233,7 +282,7 @@ std::vector<EditorSetting> makeEditorTable() {
     };
 }
 
-void writeSetting(SettingsStore &s, const QString &section, const QString &key, const SettingValue &value) {
+void writeValue(SettingsStore &s, const QString &section, const QString &key, const SettingValue &value) {
     std::visit(
         [&](const auto &v) {
             using T = std::decay_t<decltype(v)>;
@@ -256,7 +305,7 @@ template <typename Target> void load(const SettingsStore &s, const Setting<Targe
 }
 
 template <typename Target> void save(SettingsStore &s, const Setting<Target> &k, Target &t) {
-    if (k.get) writeSetting(s, k.section, k.key, k.get(t));
+    if (k.get) writeValue(s, k.section, k.key, k.get(t));
 }
 
 void writeAllSettings(Tmainfrm &main) {
@@ -295,6 +344,33 @@ SettingValue readSetting(const SettingsStore &s, const QString &section, const Q
     return std::clamp(v, range->min, range->max);
 }
 
+namespace {
+
+template <typename Row> const Row &findRow(const std::vector<Row> &table, const QString &section, const QString &key) {
+    for (const Row &k : table)
+        if (k.section.compare(section, Qt::CaseInsensitive) == 0 && k.key.compare(key, Qt::CaseInsensitive) == 0)
+            return k;
+    throw std::logic_error("settings.ini has no described key " + (section + '/' + key).toStdString());
+}
+
+} // namespace
+
+const Setting<Tmainfrm> &mainSettingRow(const QString &section, const QString &key) {
+    return findRow(mainSettingsTable(), section, key);
+}
+
+const Setting<Editor::Settings> &editorSettingRow(const QString &key) {
+    return findRow(editorSettingsTable(), EDITOR, key);
+}
+
+SettingValue readSetting(const SettingsStore &s, const Setting<Tmainfrm> &row, Tmainfrm &main) {
+    return readSetting(s, row.section, row.key, row.type, row.defaultValue(main), row.range);
+}
+
+void writeSetting(SettingsStore &s, const QString &section, const QString &key, const SettingValue &value) {
+    writeValue(s, section, key, value);
+}
+
 void loadSettings(Tmainfrm &main) {
     SettingsStore &s = main.settings();
     for (const MainSetting &k : mainSettingsTable()) {
@@ -317,6 +393,7 @@ void applyEditorSettings(Tmainfrm &main, TEditFrm *doc) {
     Editor::Settings e = current;
     for (const EditorSetting &k : editorSettingsTable()) load(main.settings(), k, e);
     if (!(e == current)) doc->Edit->applySettings(e);
+    doc->Edit->setFoldingOn(isFoldingShown(main));
 }
 
 QString newDocumentExtension(Tmainfrm &main) {

@@ -52,9 +52,19 @@ const std::vector<Setting<Editor::Settings>> &editorSettingsTable();
 SettingValue readSetting(const SettingsStore &s, const QString &section, const QString &key, SettingType type,
                          const SettingValue &def, const std::optional<SettingRange> &range = {});
 
+// The row of a key (section and key in any letter case); throws
+// std::logic_error for a key the table does not describe.
+const Setting<Tmainfrm> &mainSettingRow(const QString &section, const QString &key);
+const Setting<Editor::Settings> &editorSettingRow(const QString &key);
+// The key's value from the store through its row: its type, default and range.
+SettingValue readSetting(const SettingsStore &s, const Setting<Tmainfrm> &row, Tmainfrm &main);
+// Writes a value in the form of its type; throws when the file cannot be written.
+void writeSetting(SettingsStore &s, const QString &section, const QString &key, const SettingValue &value);
+
 void loadSettings(Tmainfrm &main);
 // Writes every key in the fixed order; throws when the file cannot be written.
 void saveSettings(Tmainfrm &main);
+// Configures a new document's editor: the EDITOR keys and the folding switch.
 void applyEditorSettings(Tmainfrm &main, TEditFrm *doc);
 // The extension whose highlighter a new document window gets.
 QString newDocumentExtension(Tmainfrm &main);

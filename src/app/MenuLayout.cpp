@@ -25,6 +25,8 @@ const std::vector<MenuSpec> &menuBarLayout() {
           ">miSetBookmark",
           ">miGoToBookmark",
           "-",
+          "#options",
+          "-",
           "actExit"}},
         {"mipEdit",
          "&Edit",

@@ -8,6 +8,7 @@
 #include "Editor.h"
 #include "HighlighterUse.h"
 #include "KeyboardLocks.h"
+#include "LastDocuments.h"
 #include "MainSettings.h"
 #include "MenuLayout.h"
 #include "StatusPanel.h"
@@ -419,6 +420,7 @@ void Tmainfrm::showEvent(QShowEvent *e) {
     m_shown = true;
     if (m_pendingOuter) setOuterGeometry(*m_pendingOuter);
     m_guard.run([this] { firstShow(); });
+    m_guard.run([this] { reopenLastDocuments(*this, m_arguments.size() != 1); });
 }
 
 void Tmainfrm::firstShow() {
@@ -470,6 +472,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
         e->ignore();
         return;
     }
+    m_guard.run([this] { rememberLastDocuments(*this); });
     // A settings file that cannot be written is logged and told, and the
     // application still closes.
     if (!m_actions->runHandler(QStringLiteral("actSaveSettings")))
@@ -482,6 +485,7 @@ void Tmainfrm::closeEvent(QCloseEvent *e) {
 
 void Tmainfrm::exitApplication() {
     if (!confirmUnsavedDocuments(documents())) return;
+    m_guard.run([this] { rememberLastDocuments(*this); });
     m_exiting = true;
     terminate();
 }

@@ -3,6 +3,7 @@
 
 #include "CommandRules.h"
 #include "Editor.h"
+#include "Folding.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
 
@@ -96,5 +97,6 @@ void registerArrangement(Tmainfrm &main) {
 void registerViewCommands(Tmainfrm &main) {
     registerBarSwitches(main);
     registerWordWrap(main);
+    registerFoldingCommands(main);
     registerArrangement(main);
 }

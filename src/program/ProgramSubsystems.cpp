@@ -17,6 +17,7 @@
 #include "app/HighlighterCommands.h"
 #include "app/HighlighterUse.h"
 #include "app/History.h"
+#include "app/OptionsCommands.h"
 #include "app/RecoveryKeeper.h"
 #include "app/ShellCommands.h"
 #include "app/Tmainfrm.h"
@@ -42,18 +43,31 @@ Subsystems programSubsystems() {
     return {
         .registerCommands =
             {
-                registerShellCommands,       registerDocumentCommands,
-                registerFavouriteCommands,   registerFileTypeCommands,
-                registerSearchCommands,      registerHighlighterCommands,
-                registerConvertCommands,     registerTagCommands,
-                registerInsertInfoCommands,  registerMacroCommands,
-                registerExternalCommands,    registerHighlighterAddonCommands,
-                registerCssCommands,         registerGeneratorCommands,
-                registerSmallWizardCommands, registerGeneratorWindowCommands,
-                registerHotkeyCommands,      registerLanguageCommands,
-                registerAddonCommands,       registerPreviewCommands,
-                registerPrintCommands,       registerLinkCheckCommands,
-                registerExportCommands,      registerPluginCommands,
+                registerShellCommands,
+                registerDocumentCommands,
+                registerOptionsCommands,
+                registerFavouriteCommands,
+                registerFileTypeCommands,
+                registerSearchCommands,
+                registerHighlighterCommands,
+                registerConvertCommands,
+                registerTagCommands,
+                registerInsertInfoCommands,
+                registerMacroCommands,
+                registerExternalCommands,
+                registerHighlighterAddonCommands,
+                registerCssCommands,
+                registerGeneratorCommands,
+                registerSmallWizardCommands,
+                registerGeneratorWindowCommands,
+                registerHotkeyCommands,
+                registerLanguageCommands,
+                registerAddonCommands,
+                registerPreviewCommands,
+                registerPrintCommands,
+                registerLinkCheckCommands,
+                registerExportCommands,
+                registerPluginCommands,
             },
         .startupSteps =
             {

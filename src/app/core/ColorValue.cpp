@@ -88,4 +88,10 @@ bool fromText(const QString &text, ColorValue *c) {
     return true;
 }
 
+QStringList names() {
+    QStringList out;
+    for (const auto &n : kNames) out << QString::fromLatin1(n.name);
+    return out;
+}
+
 } // namespace ColorValues

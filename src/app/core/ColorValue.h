@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 using ColorValue = std::uint32_t;
@@ -41,5 +42,7 @@ constexpr int blue(ColorValue c) { return int((c >> 16) & 0xFF); }
 QString toText(ColorValue c);
 // A name (any case) or a number in the integer forms; false for anything else.
 bool fromText(const QString &text, ColorValue *c);
+// The names of the colour-name table, in its order.
+QStringList names();
 
 } // namespace ColorValues

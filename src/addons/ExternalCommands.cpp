@@ -7,13 +7,10 @@
 #include "app/FolderMenu.h"
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
-#include "convert/core/Cp1251.h"
-#include "convert/core/Utf8Check.h"
+#include "core/AddonFile.h"
 #include "core/ExternalPrograms.h"
-#include "storage/core/FileAccess.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMenu>
@@ -63,16 +60,6 @@ void compile(Tmainfrm &main) {
     if (!program.isEmpty()) main.processes().open(program);
 }
 
-// "externals.cfg" as text: UTF-8 when it is, Windows-1251 otherwise; a
-// missing or unreadable file (or one that is no regular file) gives nothing.
-std::optional<QString> readExternals(const QString &path) {
-    if (!QFileInfo::exists(path) || !FileAccess::isRegularFileOrAbsent(path)) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes);
-}
-
 // The FTP client library: loaded, handed the application object, unloaded.
 void showFtp(Tmainfrm &main) {
     QLibrary library(main.programFile(QStringLiteral("libraries/ftpcl.so")));
@@ -94,8 +81,9 @@ public:
     }
 
     void update() {
-        if (const auto text = readExternals(m_main.programFile(QStringLiteral("externals.cfg"))))
-            m_entries.setEntries(externalProgramEntries(*text));
+        // UTF-8 when it is, Windows-1251 otherwise; a missing file leaves the menu as it is.
+        if (const auto bytes = AddonFile::read(m_main.programFile(QStringLiteral("externals.cfg"))))
+            m_entries.setEntries(externalProgramEntries(AddonFile::iniText(*bytes)));
     }
 
 private:

@@ -14,11 +14,14 @@ namespace AddonFile {
 // definitions are a few kilobytes, and reading a file of gigabytes whole
 // would hold the window for minutes.
 constexpr qint64 kMaxSize = qint64(16) << 20;
+// For files whose size is the user's business (templates, snippets).
+constexpr qint64 kAnySize = -1;
 
-// The bytes of the file, or nothing when there is no file at `path`. Throws
-// std::runtime_error for a folder, a pipe or device, a file larger than
-// kMaxSize or a failed read; a pipe is never waited on.
-std::optional<QByteArray> read(const QString &path);
+// The bytes of the file, or nothing when there is no file at `path` (a
+// dangling link included). Throws std::runtime_error for a folder, a pipe or
+// device, a file larger than `maxSize` (unless it is kAnySize) or a failed
+// read; a pipe is never waited on.
+std::optional<QByteArray> read(const QString &path, qint64 maxSize = kMaxSize);
 
 // The text of an INI-form file: UTF-8 when the bytes are UTF-8, else the
 // single-byte code page (as the settings store reads its files).

@@ -2,6 +2,8 @@
 
 #include "controls/Dialogs.h"
 
+#include "controls/OkButtonRow.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,19 +33,7 @@ TAddFavouriteDlg::TAddFavouriteDlg(Dialogs &dialogs, FileDialogState &openDialog
     fields->addWidget(FPath, 1, 1);
     fields->addWidget(DirBtn, 1, 2);
     layout->addLayout(fields);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtonRow(*this, *layout);
     connect(DirBtn, &QPushButton::clicked, this, &TAddFavouriteDlg::DirBtnClick);
 }
 

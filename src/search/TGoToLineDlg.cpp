@@ -1,6 +1,8 @@
 // The go-to-line dialog.
 #include "TGoToLineDlg.h"
 
+#include "controls/OkButtonRow.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,19 +33,7 @@ TGoToLineDlg::TGoToLineDlg(QWidget *parent) : QDialog(parent) {
     form->addRow(tr("Line number:"), Line);
     form->addRow(tr("Column number:"), Column);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtonRow(*this, *layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     Line->setFocus();
 }

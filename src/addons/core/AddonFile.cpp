@@ -4,52 +4,13 @@
 #include "convert/core/Cp1251.h"
 #include "convert/core/Utf8Check.h"
 #include "storage/core/FileAccess.h"
-#include "storage/core/NativePath.h"
 
-#include <QFile>
 #include <QSet>
-#include <cerrno>
-#include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace AddonFile {
 
-namespace {
-
-[[noreturn]] void fail(const QString &text) { throw std::runtime_error(text.toStdString()); }
-
-bool exists(const QString &path) {
-    struct stat st {};
-    // A name that leads nowhere (a dangling link too) is no file; any other
-    // failure is left to the open, which reports it.
-    return ::stat(NativePath::encode(path).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
-} // namespace
-
 std::optional<QByteArray> read(const QString &path, qint64 maxSize) {
-    if (!exists(path)) return std::nullopt;
-    QString reason;
-    const int fd = FileAccess::openRegularFile(path, &reason);
-    if (fd < 0) fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fail(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
-    }
-    const bool bounded = maxSize != kAnySize;
-    if (bounded && f.size() > maxSize)
-        fail(QStringLiteral("The file \"%1\" is too large (%2 bytes; at most %3 are read).")
-                 .arg(path)
-                 .arg(f.size())
-                 .arg(maxSize));
-    // Read one byte more than allowed: a file that grows while it is read is refused too.
-    QByteArray bytes = bounded ? f.read(maxSize + 1) : f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()));
-    if (bounded && bytes.size() > maxSize) fail(QStringLiteral("The file \"%1\" is too large.").arg(path));
-    return bytes;
+    return FileAccess::readRegularFile(path, maxSize);
 }
 
 QString iniText(const QByteArray &bytes) {

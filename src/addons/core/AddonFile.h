@@ -2,6 +2,8 @@
 // size, and only when they are regular files.
 #pragma once
 
+#include "storage/core/FileAccess.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -15,7 +17,7 @@ namespace AddonFile {
 // would hold the window for minutes.
 constexpr qint64 kMaxSize = qint64(16) << 20;
 // For files whose size is the user's business (templates, snippets).
-constexpr qint64 kAnySize = -1;
+constexpr qint64 kAnySize = FileAccess::kAnySize;
 
 // The bytes of the file, or nothing when there is no file at `path` (a
 // dangling link included). Throws std::runtime_error for a folder, a pipe or

@@ -5,10 +5,7 @@
 #include "storage/core/NativePath.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -47,21 +44,8 @@ QByteArray favouritesText(const QList<Favourite> &favourites) {
 }
 
 QList<Favourite> readFavourites(const QString &path) {
-    if (!QFileInfo::exists(path)) return {};
-    QString reason;
-    const int fd = FileAccess::openRegularFile(path, &reason);
-    QFile file;
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        reason = file.errorString();
-        ::close(fd);
-    }
-    QByteArray bytes;
-    if (file.isOpen()) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) return parseFavourites(bytes);
-        reason = file.errorString();
-    }
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
+    const std::optional<QByteArray> bytes = FileAccess::readRegularFile(path);
+    return bytes ? parseFavourites(*bytes) : QList<Favourite>{};
 }
 
 void writeFavourites(const QString &path, const QList<Favourite> &favourites) {

@@ -4,9 +4,11 @@
 
 #include "NativePath.h"
 
+#include <QFile>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +94,43 @@ FolderLock::FolderLock(const QString &folder, int timeoutMs) {
 
 FolderLock::~FolderLock() {
     if (m_fd >= 0) ::close(m_fd); // closing releases the lock
+}
+
+namespace {
+
+[[noreturn]] void failRead(const QString &text) { throw std::runtime_error(text.toStdString()); }
+
+bool pathExists(const QString &path) {
+    struct stat st {};
+    // A name that leads nowhere (a dangling link too) is no file; any other
+    // failure is left to the open, which reports it.
+    return ::stat(NativePath::encode(path).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+} // namespace
+
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxSize) {
+    if (!pathExists(path)) return std::nullopt;
+    QString reason;
+    const int fd = openRegularFile(path, &reason);
+    if (fd < 0) failRead(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        failRead(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+    }
+    const bool bounded = maxSize != kAnySize;
+    if (bounded && f.size() > maxSize)
+        failRead(QStringLiteral("The file \"%1\" is too large (%2 bytes; at most %3 are read).")
+                     .arg(path)
+                     .arg(f.size())
+                     .arg(maxSize));
+    // Read one byte more than allowed: a file that grows while it is read is refused too.
+    QByteArray bytes = bounded ? f.read(maxSize + 1) : f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        failRead(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()));
+    if (bounded && bytes.size() > maxSize) failRead(QStringLiteral("The file \"%1\" is too large.").arg(path));
+    return bytes;
 }
 
 } // namespace FileAccess

@@ -2,8 +2,10 @@
 // program's read-modify-write of its own files between instances.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace FileAccess {
 
@@ -13,6 +15,15 @@ namespace FileAccess {
 // A pipe or device is never waited on and never read: opening does not block.
 // `path` is encoded with NativePath::encode.
 int openRegularFile(const QString &path, QString *reason);
+
+// For readRegularFile: no bound on the size.
+constexpr qint64 kAnySize = -1;
+
+// The whole of a regular file, or nothing when there is no file at `path` (a
+// dangling link included). Throws std::runtime_error ('Cannot open file "%s".
+// %s', or that it is too large) for a folder, a pipe or device, a file larger
+// than `maxSize` (unless it is kAnySize) or a failed read.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxSize = kAnySize);
 
 // True when `path` names a regular file or nothing at all; false with
 // `*reason` set (as above) for a folder, pipe, device or socket, or when the

@@ -74,7 +74,8 @@ void DocumentSpeller::recheckAll() {
     if (m_on) schedule(true);
 }
 
-bool DocumentSpeller::isFinished() const {
+bool DocumentSpeller::isFinished() {
+    followHighlighter();
     if (!m_on) return true;
     return m_checked.size() == size_t(lineCount())
            && std::find(m_checked.begin(), m_checked.end(), 0) == m_checked.end();
@@ -126,7 +127,7 @@ void DocumentSpeller::modified(int position, int type, int length, int linesAdde
     } else if (type & Sci::SC_MOD_CHANGESTYLE) {
         // What a change restyled (a comment opened) may now be checked or not.
         markUnchecked(lineOf(position), lineOf(position + length));
-        if (m_on) schedule(false);
+        schedule(false); // a new highlighter restyles: work() follows it
     }
 }
 

@@ -27,13 +27,17 @@ public:
     // The speller of an editor, if it has one.
     static DocumentSpeller *of(const QsciScintilla *editor);
 
-    bool isOn() const { return m_on; }
+    // On or off, as the user switched it or as the highlighter decides.
+    bool isOn() {
+        followHighlighter();
+        return m_on;
+    }
     // The user's choice: it stays whatever highlighter the document gets.
     void setOn(bool on);
     // Checks every line again (the dictionaries or word lists changed).
     void recheckAll();
     // True once every line is checked.
-    bool isFinished() const;
+    bool isFinished();
 
     struct Misspelling {
         long start = 0, end = 0; // document positions

@@ -108,9 +108,11 @@ private:
         QsciScintilla *e = std::exchange(m_asked, nullptr);
         DocumentSpeller *speller = DocumentSpeller::of(e);
         SpellChecker *checker = SpellService::of(m_main).checker();
-        if (!speller || !checker) return;
-        const auto word = speller->misspellingAt(m_askedAt);
-        if (!word) return;
+        const auto word = speller && checker ? speller->misspellingAt(m_askedAt) : std::nullopt;
+        if (!word) {
+            m_main.actions().updateAll();
+            return;
+        }
         m_target = {e, *word, checker->suggestions(word->word)};
         QList<QAction *> entries;
         for (int i = 0; i < m_target.suggestions.size(); ++i) {
@@ -160,7 +162,10 @@ void registerSpellCommands(Tmainfrm &main) {
                  .category = QStringLiteral("Tools"),
                  .execute =
                      [&main] {
-                         if (DocumentSpeller *s = activeSpeller(main)) s->setOn(!s->isOn());
+                         DocumentSpeller *s = activeSpeller(main);
+                         if (!s) return;
+                         s->setOn(!s->isOn());
+                         main.actions().action(kSwitch)->setChecked(s->isOn());
                      },
                  .update =
                      [&main](QAction &a) {

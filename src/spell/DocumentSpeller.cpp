@@ -19,6 +19,9 @@ using Sci = QsciScintillaBase;
 // event loop handles input and the commands' enabling rules run.
 constexpr qint64 kSliceMs = 3;
 constexpr int kIdleGapMs = 3;
+// While the user types, the idle pass waits: it goes on once the keys have
+// rested this long, so that no keystroke waits for a slice.
+constexpr int kRestAfterEditMs = 60;
 // Bytes an idle slice lets the highlighter style at most before it checks
 // the line it styles up to: styling is the costly part of a far line.
 constexpr long kStyleStep = 128 * 1024;
@@ -67,7 +70,7 @@ void DocumentSpeller::setOn(bool on) {
 
 void DocumentSpeller::recheckAll() {
     clearIndicators();
-    m_checked.assign(size_t(lineCount()), 0);
+    resetLines();
     m_editedFirst = m_editedLast = -1;
     m_cursor =
         m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
@@ -77,8 +80,7 @@ void DocumentSpeller::recheckAll() {
 bool DocumentSpeller::isFinished() {
     followHighlighter();
     if (!m_on) return true;
-    return m_checked.size() == size_t(lineCount())
-           && std::find(m_checked.begin(), m_checked.end(), 0) == m_checked.end();
+    return m_unchecked == 0 && m_checked.size() == size_t(lineCount());
 }
 
 void DocumentSpeller::followHighlighter() {
@@ -98,11 +100,18 @@ void DocumentSpeller::clearIndicators() {
 void DocumentSpeller::markUnchecked(long first, long last) {
     first = std::max(first, 0L);
     last = std::min(last, long(m_checked.size()) - 1);
-    if (first <= last) std::fill(m_checked.begin() + first, m_checked.begin() + last + 1, 0);
+    if (first > last) return;
+    m_unchecked += std::count(m_checked.begin() + first, m_checked.begin() + last + 1, 1);
+    std::fill(m_checked.begin() + first, m_checked.begin() + last + 1, 0);
 }
 
 void DocumentSpeller::syncLines() {
-    if (m_checked.size() != size_t(lineCount())) m_checked.assign(size_t(lineCount()), 0);
+    if (m_checked.size() != size_t(lineCount())) resetLines();
+}
+
+void DocumentSpeller::resetLines() {
+    m_checked.assign(size_t(lineCount()), 0);
+    m_unchecked = long(m_checked.size());
 }
 
 void DocumentSpeller::modified(int position, int type, int length, int linesAdded) {
@@ -112,15 +121,19 @@ void DocumentSpeller::modified(int position, int type, int length, int linesAdde
     if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) {
         const long line = lineOf(position), count = lineCount();
         if (long(m_checked.size()) + linesAdded != count) {
-            m_checked.assign(size_t(count), 0);
+            resetLines();
         } else if (linesAdded > 0) {
             m_checked.insert(m_checked.begin() + line + 1, size_t(linesAdded), 0);
+            m_unchecked += linesAdded;
         } else if (linesAdded < 0) {
-            m_checked.erase(m_checked.begin() + line + 1, m_checked.begin() + line + 1 - linesAdded);
+            const auto from = m_checked.begin() + line + 1, to = from - linesAdded;
+            m_unchecked -= std::count(from, to, 0);
+            m_checked.erase(from, to);
         }
         if (m_cursor > line) m_cursor = std::max(line, m_cursor + linesAdded);
         const long last = line + std::max(linesAdded, 0);
         markUnchecked(line, last);
+        m_lastEdit.start();
         m_editedFirst = m_editedFirst < 0 ? line : std::min(m_editedFirst, line);
         m_editedLast = std::max(m_editedLast, last);
         if (m_on) schedule(true);
@@ -153,6 +166,10 @@ void DocumentSpeller::work() {
         m_editedFirst = m_editedLast = -1; // the idle pass takes what is left
     }
     if (!m_editor.isVisible()) return; // a hidden document goes on once shown
+    if (m_lastEdit.isValid() && m_lastEdit.elapsed() < kRestAfterEditMs) {
+        m_timer.start(int(kRestAfterEditMs - m_lastEdit.elapsed()));
+        return;
+    }
     while (clock.elapsed() < kSliceMs) {
         const long line = nextUnchecked();
         if (line < 0) return;
@@ -168,6 +185,7 @@ void DocumentSpeller::checkRange(long first, long last) {
 }
 
 long DocumentSpeller::nextUnchecked() {
+    if (m_unchecked == 0) return -1;
     const auto begin = m_checked.begin(), end = m_checked.end();
     if (m_cursor < 0 || m_cursor >= long(m_checked.size())) m_cursor = 0;
     auto it = std::find(begin + m_cursor, end, 0);
@@ -193,6 +211,7 @@ bool DocumentSpeller::checkLine(long line, bool styleAsNeeded) {
     }
     m_editor.SendScintilla(Sci::SCI_SETINDICATORCURRENT, kIndicator);
     m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), end - start);
+    if (!m_checked[size_t(line)]) --m_unchecked;
     m_checked[size_t(line)] = 1;
     const long length = end - start;
     if (!checker || length == 0 || length > kMaxLineBytes) return true;

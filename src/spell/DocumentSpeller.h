@@ -6,6 +6,7 @@
 
 #include "SpellStyles.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <optional>
@@ -57,9 +58,11 @@ private:
     bool m_on = true;
     bool m_chosen = false;                // switched by the user
     std::vector<unsigned char> m_checked; // per line: 1 once checked
+    long m_unchecked = 0;                 // lines of m_checked still 0
     long m_editedFirst = -1, m_editedLast = -1;
     long m_cursor = 0; // where the idle pass goes on
     QTimer m_timer;
+    QElapsedTimer m_lastEdit; // since the last change of the text
 
     void followHighlighter();
     void modified(int position, int type, int length, int linesAdded);
@@ -70,6 +73,7 @@ private:
     void markUnchecked(long first, long last);
     long nextUnchecked();
     void syncLines();
+    void resetLines();
     void clearIndicators();
     long lineCount() const;
 };

@@ -215,6 +215,20 @@ private slots:
         QCOMPARE(squiggles(e), 3);
     }
 
+    // Text that an edit further up turns into a comment is no longer
+    // checked, and comes back when the comment goes.
+    void restyledTextIsCheckedAgain() {
+        MainWindowFixture f;
+        f.show();
+        Editor *e = openFile(f, "page.html", "<p>first</p>\n<p>second</p>\n<p>Sommething</p>\n")->Edit;
+        QVERIFY(checked(f, e));
+        QVERIFY(underlined(e, "Sommething"));
+        e->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "<!-- ");
+        QTRY_VERIFY(!underlined(e, "Sommething"));
+        e->undo();
+        QTRY_VERIFY(underlined(e, "Sommething"));
+    }
+
     // C++: spelling starts off; switched on, comments and strings are
     // checked and identifiers are not.
     void cppCommentsAndStrings() {

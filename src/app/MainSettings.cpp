@@ -219,6 +219,16 @@ std::vector<MainSetting> makeMainTable() {
          {},
          {},
          {}},
+        // Written by spelling when it tells that a dictionary cannot be used,
+        // so that it tells each one once.
+        {VELMORA,
+         QStringLiteral("SpellingNotice"),
+         rt,
+         QStringLiteral("the spelling dictionaries told unusable, by name (\"ru_RU,en_US\")"),
+         fixed<Tmainfrm>(QString()),
+         {},
+         {},
+         {}},
         // The documents themselves: "Count" entries "File<n>", "Caret<n>" and
         // "Bookmarks<n>", and "Active", written whole at Exit or Close.
         {LASTDOCUMENTS,

@@ -30,6 +30,8 @@
 #include "print/ExportCommands.h"
 #include "print/PrintCommands.h"
 #include "search/SearchCommands.h"
+#include "spell/SpellCommands.h"
+#include "spell/SpellService.h"
 #include "web/LinkCheckCommands.h"
 #include "web/PreviewCommands.h"
 
@@ -68,6 +70,7 @@ Subsystems programSubsystems() {
                 registerLinkCheckCommands,
                 registerExportCommands,
                 registerPluginCommands,
+                registerSpellCommands,
             },
         .startupSteps =
             {
@@ -82,6 +85,7 @@ Subsystems programSubsystems() {
                 runSearchStartup,
                 setUpTagPages,
                 startRecovery,
+                startSpelling,
             },
     };
 }

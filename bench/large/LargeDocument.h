@@ -84,17 +84,17 @@ inline int run(LargeDocumentSubject &subject, const QString &mode, const QString
     clock.start();
     subject.load(path);
     const bool painted = watch.waitForPaint(120000);
-    out << "paint_ms=" << clock.elapsed();
+    out << "paint_ms=" << clock.elapsed() << Qt::flush; // each field as it comes: a run cut short still tells
     if (!painted) {
         out << " painted=0\n";
         return 1;
     }
-    out << " idle_ms=" << msUntilIdle();
+    out << " idle_ms=" << msUntilIdle() << Qt::flush;
     if (mode == QLatin1String("open")) {
         out << " peak_rss_kib=" << peakRssKiB() << " rss_kib=" << currentRssKiB();
-        out << " key_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        out << " key_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")) << Qt::flush;
         msUntilIdle();
-        out << " end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::NoModifier);
+        out << " end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::NoModifier) << Qt::flush;
         msUntilIdle();
         out << " ctrl_end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::ControlModifier);
         msUntilIdle();

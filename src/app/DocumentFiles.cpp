@@ -64,14 +64,19 @@ void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
 // Steps shared by both loads once the text is in: highlighter, status
 // panels, tab, history, word wrap. A large document stays unwrapped (see
 // Editor::kWrapOnLoadLimit) and the status bar says so; the Options dialog
-// switches wrap on for it.
+// switches wrap on for it. A line too long to edit briskly is told as well
+// (Editor::kSlowLineLength).
 void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    const bool wrap = doc->Edit->textLength() <= Editor::kWrapOnLoadLimit;
+    const qint64 length = doc->Edit->textLength();
+    const bool wrap = length <= Editor::kWrapOnLoadLimit;
+    const bool slowLine = length > Editor::kSlowLineLength && doc->Edit->longestLine() > Editor::kSlowLineLength;
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    m_main.setStatusPanel(2,
-                          wrap ? info.fileName() : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
+    m_main.setStatusPanel(
+        2, slowLine ? QObject::tr("%1 (large file: word wrap off; a very long line: slow to edit)").arg(info.fileName())
+           : wrap   ? info.fileName()
+                    : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
     m_main.docs()->renameDocument(doc, info.fileName());
     m_history.AddToHistory(path); // rebuilds the History menu as well
     if (wrap) doc->Edit->setWordWrap(true);

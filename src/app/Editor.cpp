@@ -525,6 +525,17 @@ qint64 Editor::textLength() const {
 
 int Editor::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
 
+qint64 Editor::longestLine() const {
+    qint64 longest = 0;
+    const int lines = lineCount();
+    for (qint64 line = 0, start = 0; line < lines; ++line) {
+        const qint64 next = lineStartIndex(int(line) + 1);
+        longest = std::max(longest, next - start - (line + 1 < lines ? 1 : 0));
+        start = next;
+    }
+    return longest;
+}
+
 QString Editor::lineAt(int index) const {
     // Read by length: a NUL inside the line is part of it.
     const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));

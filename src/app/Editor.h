@@ -208,6 +208,12 @@ public:
     // larger text keeps a core busy for seconds to minutes and holds a
     // layout for every line.
     static constexpr qint64 kWrapOnLoadLimit = 1 << 20;
+    // A line above this many characters is slow to show and edit: the
+    // editor component measures a changed line whole, about a second per
+    // million characters, however little of it is in view.
+    static constexpr qint64 kSlowLineLength = 1 << 20;
+    // Characters of the longest line (line breaks not counted).
+    qint64 longestLine() const;
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 

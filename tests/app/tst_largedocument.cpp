@@ -135,6 +135,28 @@ private slots:
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(file), bytes);
     }
+
+    // A line the editor cannot show and edit briskly is told in the status
+    // bar; the same characters in short lines are not.
+    void veryLongLineIsTold_data() {
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("one line") << true << "line.txt (large file: word wrap off; a very long line: slow to edit)";
+        QTest::newRow("short lines") << false << "line.txt (large file: word wrap off)";
+    }
+    void veryLongLineIsTold() {
+        QFETCH(bool, oneLine);
+        QFETCH(QString, panel);
+        QTemporaryDir data;
+        const QString file = data.filePath("line.txt");
+        QByteArray bytes((1 << 20) + 100, 'a');
+        if (!oneLine)
+            for (qsizetype i = 80; i < bytes.size(); i += 81) bytes[i] = '\n';
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f({file});
+        f.show();
+        QCOMPARE(f.main().statusPanel(2), panel);
+    }
 };
 
 VELMORA_TEST_MAIN(TestLargeDocument)

@@ -1,7 +1,7 @@
 // What the user waits for with a large document open, measured the same way
 // for the program and for a bare QScintilla window: open to first paint, to
-// idle (no core busy), a keystroke, End and Ctrl+End, Upper case of the whole
-// text and its undo, and peak resident memory.
+// idle (no core busy), a keystroke, End and Ctrl+End, Ctrl+S, Upper case of
+// the whole text and its undo, and peak resident memory.
 #pragma once
 
 #include "common/PaintWatch.h"
@@ -23,6 +23,9 @@ public:
     virtual void load(const QString &path) = 0; // returns once the text is in
     virtual void upperCaseAll() = 0;
     virtual void undo() = 0;
+    // Writes the modified text back to its file (Ctrl+S): encoded, synced to
+    // disk and put in place of the old file.
+    virtual void save() = 0;
 };
 
 namespace LargeDocument {
@@ -98,7 +101,12 @@ inline int run(LargeDocumentSubject &subject, const QString &mode, const QString
         msUntilIdle();
         out << " ctrl_end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::ControlModifier);
         msUntilIdle();
-        out << " key_at_end_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        out << " key_at_end_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")) << Qt::flush;
+        msUntilIdle();
+        QElapsedTimer saving;
+        saving.start();
+        subject.save();
+        out << " save_ms=" << saving.elapsed();
     } else {
         out << " upper_ms=" << paintedMs(watch, [&] { subject.upperCaseAll(); });
         msUntilIdle();

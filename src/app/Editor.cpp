@@ -247,6 +247,9 @@ void Editor::moveIntoStyledDocument() {
     const long caretVirtual = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE), xOffset = SendScintilla(SCI_GETXOFFSET);
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    // Undo and redo do nothing in a read-only text.
+    const bool readOnly = SendScintilla(SCI_GETREADONLY);
+    SendScintilla(SCI_SETREADONLY, 0UL);
 
     // The history, newest step first. State k is the text after k undos from
     // the newest; savedState is the one that was saved (-1: none).
@@ -316,6 +319,7 @@ void Editor::moveIntoStyledDocument() {
     for (int i = 0; i < redone; ++i) SendScintilla(SCI_UNDO);
     if (savedState < 0) m_stickyModified = true; // no saved text left to return to
     SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
+    SendScintilla(SCI_SETREADONLY, readOnly ? 1UL : 0UL);
 
     // The handles of the old document's bookmarks are no more: every set
     // one gets a new handle as its marker is put back.

@@ -110,6 +110,25 @@ private slots:
         QVERIFY(!e.canRedoEdit());
     }
 
+    // A read-only text keeps its history too (undo does nothing while it is read-only).
+    void readOnlyTextKeepsItsHistory() {
+        Editor e;
+        e.loadFileBytes(largeScript(), false, {}, false);
+        const QString loaded = e.textWithLf();
+        e.setCaret(2, 1);
+        e.replaceSelection("edit ");
+        const QString edited = e.textWithLf();
+        e.setReadOnly(true);
+        QsciLexerJavaScript script;
+        e.setHighlighter(&script);
+        QVERIFY(e.hasStyleBytes());
+        QVERIFY(e.isReadOnly());
+        QCOMPARE(e.textWithLf(), edited);
+        e.setReadOnly(false);
+        e.undo();
+        QCOMPARE(e.textWithLf(), loaded);
+    }
+
     // Open goes the same way: a large file whose extension has no
     // highlighter, read again from the file as it is decoded, gives its text
     // without style bytes; one with a highlighter keeps them.

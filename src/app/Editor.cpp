@@ -247,6 +247,10 @@ void Editor::moveIntoStyledDocument() {
     const long caretVirtual = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE), xOffset = SendScintilla(SCI_GETXOFFSET);
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    const bool wasModified = modified();
+    // The text as it is: checked against the text the history plays back.
+    const QByteArray text(reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER)),
+                          SendScintilla(SCI_GETLENGTH));
     // Undo and redo do nothing in a read-only text.
     const bool readOnly = SendScintilla(SCI_GETREADONLY);
     SendScintilla(SCI_SETREADONLY, 0UL);
@@ -318,6 +322,18 @@ void Editor::moveIntoStyledDocument() {
     }
     for (int i = 0; i < redone; ++i) SendScintilla(SCI_UNDO);
     if (savedState < 0) m_stickyModified = true; // no saved text left to return to
+    if (QByteArrayView(reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER)),
+                       SendScintilla(SCI_GETLENGTH))
+        != QByteArrayView(text)) {
+        // Played back, the history did not give the text again: the text
+        // stays as it was, without a history.
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
+        m_stickyModified = wasModified;
+    }
     SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
     SendScintilla(SCI_SETREADONLY, readOnly ? 1UL : 0UL);
 
@@ -777,6 +793,7 @@ void Editor::unlockUndo() {
     if (m_changedWhileLocked) {
         const bool wasModified = modified();
         SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
         m_stickyModified = wasModified;
     }
 }

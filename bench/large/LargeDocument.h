@@ -1,7 +1,7 @@
 // What the user waits for with a large document open, measured the same way
 // for the program and for a bare QScintilla window: open to first paint, to
-// idle (no core busy), a keystroke, End and Ctrl+End, Upper case of the whole
-// text and its undo, and peak resident memory.
+// idle (no core busy), a keystroke, End and Ctrl+End, Ctrl+S, Upper case of
+// the whole text and its undo, and peak resident memory.
 #pragma once
 
 #include "common/PaintWatch.h"
@@ -23,6 +23,9 @@ public:
     virtual void load(const QString &path) = 0; // returns once the text is in
     virtual void upperCaseAll() = 0;
     virtual void undo() = 0;
+    // Writes the modified text back to its file (Ctrl+S): encoded, synced to
+    // disk and put in place of the old file.
+    virtual void save() = 0;
 };
 
 namespace LargeDocument {
@@ -84,21 +87,26 @@ inline int run(LargeDocumentSubject &subject, const QString &mode, const QString
     clock.start();
     subject.load(path);
     const bool painted = watch.waitForPaint(120000);
-    out << "paint_ms=" << clock.elapsed();
+    out << "paint_ms=" << clock.elapsed() << Qt::flush; // each field as it comes: a run cut short still tells
     if (!painted) {
         out << " painted=0\n";
         return 1;
     }
-    out << " idle_ms=" << msUntilIdle();
+    out << " idle_ms=" << msUntilIdle() << Qt::flush;
     if (mode == QLatin1String("open")) {
         out << " peak_rss_kib=" << peakRssKiB() << " rss_kib=" << currentRssKiB();
-        out << " key_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        out << " key_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")) << Qt::flush;
         msUntilIdle();
-        out << " end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::NoModifier);
+        out << " end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::NoModifier) << Qt::flush;
         msUntilIdle();
         out << " ctrl_end_ms=" << keyMs(editor, watch, Qt::Key_End, Qt::ControlModifier);
         msUntilIdle();
-        out << " key_at_end_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        out << " key_at_end_ms=" << keyMs(editor, watch, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")) << Qt::flush;
+        msUntilIdle();
+        QElapsedTimer saving;
+        saving.start();
+        subject.save();
+        out << " save_ms=" << saving.elapsed();
     } else {
         out << " upper_ms=" << paintedMs(watch, [&] { subject.upperCaseAll(); });
         msUntilIdle();

@@ -1,6 +1,6 @@
 // Our side of the large-document benchmark: a main window over a temporary
-// program folder opens the file as the Open command does and runs the
-// commands as the user does.
+// program folder opens a copy of the file as the Open command does and runs
+// the commands as the user does.
 // Usage: large_velmora open|edit FILE
 #include "LargeDocument.h"
 
@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,15 +32,24 @@ public:
         if (!m_main->activeDocument()) m_main->NewDocumentWindow({});
         return *m_main->activeDocument()->Edit;
     }
+    // A copy of the file is opened, so that Ctrl+S leaves the benchmark's input as it is.
     void load(const QString &path) override {
         m_main->activeDocument()->setCaption(path);
         m_main->files().LoadFileAnsi(path);
     }
+    static QString copyOf(const QString &path, const QString &dir) {
+        const QString copy = dir + QStringLiteral("/") + QFileInfo(path).fileName();
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        return copy;
+    }
+    QString scratch() const { return m_programDir.path(); }
     void upperCaseAll() override {
         m_main->actions().execute(QStringLiteral("actSelAll"));
         m_main->actions().execute(QStringLiteral("Uppercase1"));
     }
     void undo() override { m_main->actions().execute(QStringLiteral("actUndo")); }
+    void save() override { m_main->actions().execute(QStringLiteral("actSave")); }
 
 private:
     QTemporaryDir m_programDir;
@@ -55,5 +65,6 @@ int main(int argc, char **argv) {
         return 2;
     }
     Ours ours;
-    return LargeDocument::run(ours, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const QString file = Ours::copyOf(QString::fromLocal8Bit(argv[2]), ours.scratch());
+    return LargeDocument::run(ours, QString::fromLocal8Bit(argv[1]), file);
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A large document open in the program against a bare QScintilla window
 # doing the same on the same bytes: 50 MB in UTF-8, Windows-1251 and KOI8-R,
-# a 10 MB single line, and Upper case of the whole 50 MB text with its undo.
+# a 10 MB single line (script and plain text), Upper case of the whole 50 MB
+# text with its undo, and open time, memory, Ctrl+End, typing and Ctrl+S as
+# the file grows from 1 to 200 MB.
 # Best of the runs for times, largest peak for memory.
 # Usage: bench/large/run.sh BUILD_DIR
 set -euo pipefail
@@ -22,9 +24,12 @@ iconv -f CP1251 -t KOI8-R "$work/cp1251.txt" >"$work/koi8r.txt"
 (set +o pipefail # iconv ends on a closed pipe
   iconv -f CP1251 -t UTF-8 "$work/cp1251.txt" | head -c "$(stat -c %s "$work/cp1251.txt")" |
     perl -0777 -pe 's/[^\n]*\z//' >"$work/utf8.txt")
-# Minified script: one line of 10 MB.
+# Minified script: one line of 10 MB, and the same as plain text (no highlighter).
 perl -e 'my $s = ""; for (my $i = 0; length($s) < 10 * 1024 * 1024; $i++) {
   $s .= "function f$i(a,b){var c=a+b*$i;if(c>10){return c-1}else{return \"x$i\"}};" } print $s' >"$work/line.js"
+cp "$work/line.js" "$work/line.txt"
+# How cost grows: 1, 10 and 200 MB beside the 50 MB one, Windows-1251.
+for size in 1 10 200; do python3 "$here/../files/make_text.py" "$work/grow$size.txt" "$size"; done
 cat "$work"/* >/dev/null # warm the file cache
 
 field() { sed -n "s/.*\b$1=\([0-9]*\).*/\1/p" <<<"$2"; }
@@ -72,9 +77,42 @@ row "50 MB: Upper case of the whole text" "$(field upper_ms "$o")" "$(field uppe
 row "50 MB: its undo" "$(field undo_ms "$o")" "$(field undo_ms "$f")" "<= 2"
 
 # The bare window does not finish a 10 MB line in good time: only the
-# absolute goals are compared.
-o=$(runs=1 measure "$ours_bin" open "$work/line.js") || o=""
-echo "10 MB line ours: $o"
-limit_row "10 MB line: first paint" "$(field paint_ms "$o")" 1000
-limit_row "10 MB line: a keystroke" "$(field key_ms "$o")" 1000
-limit_row "10 MB line: End" "$(field end_ms "$o")" 1000
+# absolute goals are compared. A run cut short by the timeout still gives the
+# fields it printed; a missing one shows as its limit's ratio of nothing.
+for ext in js txt; do
+  o=$(timeout 300 "$ours_bin" open "$work/line.$ext" 2>/dev/null) || true
+  echo "10 MB line .$ext ours: $o"
+  limit_row "10 MB line (.$ext): first paint" "$(field paint_ms "$o")" 1000
+  limit_row "10 MB line (.$ext): a keystroke" "$(field key_ms "$o")" 1000
+  limit_row "10 MB line (.$ext): End" "$(field end_ms "$o")" 1000
+done
+
+# Open time and peak memory for 1, 10, 50 and 200 MB: each a straight line,
+# so the cost of a megabyte from 50 to 200 MB is the cost of one from 10 to 50.
+declare -A paint rss
+for size in 1 10 50 200; do
+  file=$work/grow$size.txt
+  [[ $size == 50 ]] && file=$work/cp1251.txt
+  o=$(runs=1 measure "$ours_bin" open "$file")
+  f=$(runs=1 measure "$floor_bin" open "$file" cp1251)
+  echo "$size MB ours: $o"
+  echo "$size MB floor: $f"
+  paint[$size]=$(field paint_ms "$o")
+  rss[$size]=$(mib "$(field peak_rss_kib "$o")")
+  row "open $size MB: first paint" "${paint[$size]}" "$(field paint_ms "$f")" "-"
+  row "open $size MB: peak memory" "${rss[$size]}" "$(mib "$(field peak_rss_kib "$f")")" "-" MiB
+  if [[ $size == 200 ]]; then
+    bytes=$(stat -c %s "$file")
+    row "200 MB: peak memory / file size" "${rss[200]}" "$((bytes / 1048576))" "<= 3" MiB "file "
+    limit_row "200 MB: first paint" "${paint[200]}" 1000
+    limit_row "200 MB: Ctrl+End" "$(field ctrl_end_ms "$o")" 1000
+    limit_row "200 MB: a keystroke at the end" "$(field key_at_end_ms "$o")" 1000
+    limit_row "200 MB: Ctrl+S" "$(field save_ms "$o")" 1000
+    row "200 MB: Ctrl+S (synced, like the file writer)" "$(field save_ms "$o")" "$(field save_ms "$f")" "-"
+  fi
+done
+slope() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { printf "%.1f", (b - a) / d }'; }
+row "growth of first paint: ms per MB, 50-200 MB against 10-50 MB" \
+  "$(slope "${paint[50]}" "${paint[200]}" 150)" "$(slope "${paint[10]}" "${paint[50]}" 40)" "<= 1.5" "ms/MB"
+row "growth of peak memory: MiB per MB, 50-200 MB against 10-50 MB" \
+  "$(slope "${rss[50]}" "${rss[200]}" 150)" "$(slope "${rss[10]}" "${rss[50]}" 40)" "<= 1.5" "MiB/MB"

@@ -7,87 +7,16 @@
 #include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
+#include "app/highlighters/HighlighterRegistry.h"
 #include "convert/core/FileText.h"
 #include "storage/core/FileAccess.h"
+#include "storage/core/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
 #include <unistd.h>
-#endif
-
-// A file's bytes in memory. A large file's pages go back to the system as
-// the decoder moves past them, so the file is not held beside the whole
-// text the editor builds from it.
-class FileBytes {
-public:
-    FileBytes() = default;
-    FileBytes(const FileBytes &) = delete;
-    FileBytes &operator=(const FileBytes &) = delete;
-    ~FileBytes() { unmap(); }
-
-    // Reads the whole file; false on a read error.
-    bool read(QFile &f) {
-#ifdef Q_OS_UNIX
-        const qint64 size = f.size();
-        if (!f.isSequential() && size >= kLarge && map(size)) {
-            qint64 got = 0;
-            for (qint64 n = 0; got < size && (n = f.read(m_map + got, size - got)) > 0;) got += n;
-            if (f.error() != QFileDevice::NoError) return false;
-            m_size = got;
-            if (got < size || f.atEnd()) return true;
-            // The file grew while it was read: take it as it is now.
-            m_small = QByteArray(m_map, got) + f.readAll();
-            unmap();
-            return f.error() == QFileDevice::NoError;
-        }
-#endif
-        m_small = f.readAll();
-        return f.error() == QFileDevice::NoError;
-    }
-
-    QByteArrayView view() const { return m_map ? QByteArrayView(m_map, m_size) : QByteArrayView(m_small); }
-
-    // The bytes before `end` are read no more.
-    void release([[maybe_unused]] qsizetype end) {
-#ifdef Q_OS_UNIX
-        if (!m_map) return;
-        static const qsizetype page = sysconf(_SC_PAGESIZE);
-        const qsizetype upTo = std::min(end, m_size) / page * page;
-        if (upTo <= m_released) return;
-        madvise(m_map + m_released, upTo - m_released, MADV_DONTNEED);
-        m_released = upTo;
-#endif
-    }
-
-private:
-    static constexpr qint64 kLarge = 1 << 20;
-    QByteArray m_small; // small files, pipes and systems without page control
-    char *m_map = nullptr;
-    qsizetype m_size = 0;
-    qsizetype m_mapped = 0;
-    qsizetype m_released = 0;
-
-#ifdef Q_OS_UNIX
-    bool map(qint64 size) {
-        void *p = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) return false;
-        m_map = static_cast<char *>(p);
-        m_mapped = size;
-        return true;
-    }
-#endif
-    void unmap() {
-#ifdef Q_OS_UNIX
-        if (m_map) munmap(m_map, size_t(m_mapped));
-#endif
-        m_map = nullptr;
-        m_size = m_mapped = m_released = 0;
-    }
-};
 
 DocumentFiles::DocumentFiles(Tmainfrm &main) : m_main(main), m_history(main) {
     dlgFileSave.filter = QStringLiteral("Text files (*.*)|*.txt|HTML files (*.html)|*.html|All files (*.*)|*.*");
@@ -135,14 +64,19 @@ void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
 // Steps shared by both loads once the text is in: highlighter, status
 // panels, tab, history, word wrap. A large document stays unwrapped (see
 // Editor::kWrapOnLoadLimit) and the status bar says so; the Options dialog
-// switches wrap on for it.
+// switches wrap on for it. A line too long to edit briskly is told as well
+// (Editor::kSlowLineLength).
 void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    const bool wrap = doc->Edit->textLength() <= Editor::kWrapOnLoadLimit;
+    const qint64 length = doc->Edit->textLength();
+    const bool wrap = length <= Editor::kWrapOnLoadLimit;
+    const bool slowLine = length > Editor::kSlowLineLength && doc->Edit->longestLine() > Editor::kSlowLineLength;
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    m_main.setStatusPanel(2,
-                          wrap ? info.fileName() : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
+    m_main.setStatusPanel(
+        2, slowLine ? QObject::tr("%1 (large file: word wrap off; a very long line: slow to edit)").arg(info.fileName())
+           : wrap   ? info.fileName()
+                    : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
     m_main.docs()->renameDocument(doc, info.fileName());
     m_history.AddToHistory(path); // rebuilds the History menu as well
     if (wrap) doc->Edit->setWordWrap(true);
@@ -151,10 +85,22 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
 void DocumentFiles::load(TEditFrm *doc, const QString &path, bool unicode) {
     doc->Edit->setWordWrap(false);
     if (unicode && !QFileInfo::exists(path)) return;
-    FileBytes bytes;
-    readBytes(path, bytes);
-    doc->setCaption(path);
-    doc->Edit->loadFileBytes(bytes.view(), unicode, [&bytes](qsizetype used) { bytes.release(used); });
+    // A large text that its highlighter (none) would not style is held without style bytes.
+    const QString suffix = QFileInfo(path).suffix();
+    const bool highlighted =
+        !suffix.isEmpty() && m_main.highlighters()->highlighterForExtension(QLatin1Char('.') + suffix);
+    // The file's bytes are read again from the file while they are decoded,
+    // so that they are not held beside the text; a file that changed
+    // meanwhile is read once more, whole.
+    for (bool readAgain : {true, false}) {
+        FileBytes bytes(readAgain);
+        readBytes(path, bytes);
+        doc->setCaption(path);
+        doc->Edit->loadFileBytes(
+            bytes.view(), unicode, [&bytes](qsizetype used) { used < 0 ? bytes.releaseAll() : bytes.release(used); },
+            highlighted);
+        if (bytes.intact()) break;
+    }
     showLoaded(doc, path);
     m_main.diskWatch().remember(doc, path);
 }

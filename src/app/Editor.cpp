@@ -117,11 +117,15 @@ Editor::WrapPause::~WrapPause() {
 // A whole new text: no undo steps, no change notifications per insert
 // (QScintilla would copy the whole text for each), and the character index
 // built once afterwards instead of line by line.
+// A large text that no highlighter styles goes into a document without
+// style bytes; a text that needs them into one with them.
 class Editor::BulkLoad {
 public:
-    BulkLoad(Editor &editor, qsizetype textSize)
+    BulkLoad(Editor &editor, qsizetype textSize, bool highlighted)
         : m_editor(editor), m_pause(editor, textSize), m_collecting(editor.SendScintilla(SCI_GETUNDOCOLLECTION)),
           m_eventMask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
+        const bool styleless = textSize >= kStylelessSize && !highlighted;
+        if (styleless == editor.hasStyleBytes()) editor.useNewDocument(styleless, 0);
         m_editor.SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
@@ -149,17 +153,214 @@ private:
     const long m_eventMask;
 };
 
+// ---- documents with and without style bytes -----------------------------
+
+// What the editor component keeps per document rather than per view: a new
+// document takes it over from the old one.
+struct Editor::DocumentSettings {
+    long codePage, eolMode, tabWidth, indent, useTabs, tabIndents, backspaceUnindents, readOnly, characterIndex,
+        undoCollection;
+};
+
+Editor::DocumentSettings Editor::documentSettings() const {
+    return {SendScintilla(SCI_GETCODEPAGE),
+            SendScintilla(SCI_GETEOLMODE),
+            SendScintilla(SCI_GETTABWIDTH),
+            SendScintilla(SCI_GETINDENT),
+            SendScintilla(SCI_GETUSETABS),
+            SendScintilla(SCI_GETTABINDENTS),
+            SendScintilla(SCI_GETBACKSPACEUNINDENTS),
+            SendScintilla(SCI_GETREADONLY),
+            SendScintilla(SCI_GETLINECHARACTERINDEX),
+            SendScintilla(SCI_GETUNDOCOLLECTION)};
+}
+
+void Editor::applyDocumentSettings(const DocumentSettings &s) {
+    SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(s.codePage));
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(s.eolMode));
+    SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(s.tabWidth));
+    SendScintilla(SCI_SETINDENT, static_cast<unsigned long>(s.indent));
+    SendScintilla(SCI_SETUSETABS, static_cast<unsigned long>(s.useTabs));
+    SendScintilla(SCI_SETTABINDENTS, static_cast<unsigned long>(s.tabIndents));
+    SendScintilla(SCI_SETBACKSPACEUNINDENTS, static_cast<unsigned long>(s.backspaceUnindents));
+    SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(s.readOnly));
+    if (s.characterIndex != SC_LINECHARACTERINDEX_NONE)
+        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, static_cast<unsigned long>(s.characterIndex));
+    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(s.undoCollection));
+}
+
+bool Editor::hasStyleBytes() const { return !(SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE); }
+
+// An empty document of the kind asked for in place of the current one, with
+// the markers of lines 0..lastCarriedLine (a bookmark elsewhere is gone, as
+// it is when its line is deleted). Undo history and text stay behind.
+void Editor::useNewDocument(bool styleless, int lastCarriedLine) {
+    const DocumentSettings settings = documentSettings();
+    const auto carried = lineMarkers(0, lastCarriedLine);
+    for (int n = 0; n < 10; ++n) {
+        int line = 0;
+        if (!bookmark(n, &line, nullptr) || line - 1 > lastCarriedLine) m_bookmarkHandle[n] = -1;
+    }
+    // The highlighter's state lives in the document: a text without style
+    // bytes has none.
+    if (styleless && lexer()) setHighlighter(nullptr);
+    const long doc =
+        SendScintilla(SCI_CREATEDOCUMENT, 0UL,
+                      static_cast<long>(styleless ? SC_DOCUMENTOPTION_STYLES_NONE : SC_DOCUMENTOPTION_DEFAULT));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc); // the old document goes
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    applyDocumentSettings(settings);
+    putLineMarkers(0, lastCarriedLine, carried);
+}
+
+void Editor::setLexer(QsciLexer *lex) {
+    if (lex && !hasStyleBytes()) moveIntoStyledDocument();
+    QsciScintilla::setLexer(lex);
+}
+
+namespace {
+
+// One thing an undo step did: put text in, took it out, or passed a markers
+// point (Editor::markersUndoPoint).
+struct UndoneChange {
+    enum Kind { Inserted, Deleted, MarkersPoint } kind;
+    long position;
+    QByteArray text;
+    int token;
+};
+using UndoneStep = std::vector<UndoneChange>; // in the order undo did them
+
+} // namespace
+
+// The text of a document without style bytes moves into one with them,
+// keeping what the user sees and can do: the text, caret, selection and
+// scroll position, markers, the modified flag, and the undo and redo
+// history. The history is read by redoing every undone step and then undoing
+// every step, and is played again on the new document from the oldest step.
+void Editor::moveIntoStyledDocument() {
+    const auto marked = lineMarkers(0, lineCount() - 1);
+    std::array<bool, 10> bookmarked{};
+    for (int n = 0; n < 10; ++n) bookmarked[size_t(n)] = bookmark(n, nullptr, nullptr);
+    const long mode = SendScintilla(SCI_GETSELECTIONMODE);
+    const long anchor = SendScintilla(SCI_GETANCHOR), caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchorVirtual = SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL);
+    const long caretVirtual = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE), xOffset = SendScintilla(SCI_GETXOFFSET);
+    const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION);
+    const bool wasModified = modified();
+    // The text as it is: checked against the text the history plays back.
+    const QByteArray text(reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER)),
+                          SendScintilla(SCI_GETLENGTH));
+    // Undo and redo do nothing in a read-only text.
+    const bool readOnly = SendScintilla(SCI_GETREADONLY);
+    SendScintilla(SCI_SETREADONLY, 0UL);
+
+    // The history, newest step first. State k is the text after k undos from
+    // the newest; savedState is the one that was saved (-1: none).
+    std::vector<UndoneStep> steps;
+    UndoneStep *current = nullptr;
+    const QMetaObject::Connection reader =
+        connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+                [&current](int position, int type, const char *text, int length, int, int, int, int, int token, int) {
+                    if (!current || !(type & SC_PERFORMED_UNDO)) return;
+                    if (type & SC_MOD_INSERTTEXT)
+                        current->push_back({UndoneChange::Inserted, position, QByteArray(text, length), 0});
+                    else if (type & SC_MOD_DELETETEXT)
+                        current->push_back({UndoneChange::Deleted, position, QByteArray(text, length), 0});
+                    else if (type & SC_MOD_CONTAINER)
+                        current->push_back({UndoneChange::MarkersPoint, 0, {}, token});
+                });
+    int redone = 0;
+    for (; SendScintilla(SCI_CANREDO); ++redone) SendScintilla(SCI_REDO);
+    int savedState = SendScintilla(SCI_GETMODIFY) ? -1 : 0;
+    while (SendScintilla(SCI_CANUNDO)) {
+        current = &steps.emplace_back();
+        SendScintilla(SCI_UNDO);
+        current = nullptr;
+        if (savedState < 0 && !SendScintilla(SCI_GETMODIFY)) savedState = int(steps.size());
+    }
+    disconnect(reader);
+
+    const auto length = SendScintilla(SCI_GETLENGTH);
+    QByteArray base(reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER)), length);
+    const WrapPause pause(*this, length);
+    const DocumentSettings settings = documentSettings();
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, 0L); // a new document with style bytes; the old one goes
+    applyDocumentSettings(settings);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(length + 64));
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(length), base.constData());
+    base = QByteArray();
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+
+    // From the oldest step, each undone change done the other way round.
+    const int total = int(steps.size());
+    if (savedState == total) SendScintilla(SCI_SETSAVEPOINT);
+    for (int i = total - 1; i >= 0; --i) {
+        const UndoneStep &step = steps[size_t(i)];
+        SendScintilla(SCI_BEGINUNDOACTION);
+        for (auto change = step.rbegin(); change != step.rend(); ++change) {
+            switch (change->kind) {
+            case UndoneChange::Inserted:
+                SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(change->position),
+                              static_cast<long>(change->text.size()));
+                break;
+            case UndoneChange::Deleted:
+                SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(change->position), change->position);
+                SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(change->text.size()),
+                              change->text.constData());
+                break;
+            case UndoneChange::MarkersPoint: markersUndoPoint(change->token); break;
+            }
+        }
+        SendScintilla(SCI_ENDUNDOACTION);
+        if (savedState == i) SendScintilla(SCI_SETSAVEPOINT);
+    }
+    for (int i = 0; i < redone; ++i) SendScintilla(SCI_UNDO);
+    if (savedState < 0) m_stickyModified = true; // no saved text left to return to
+    if (QByteArrayView(reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER)),
+                       SendScintilla(SCI_GETLENGTH))
+        != QByteArrayView(text)) {
+        // Played back, the history did not give the text again: the text
+        // stays as it was, without a history.
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
+        m_stickyModified = wasModified;
+    }
+    SendScintilla(SCI_SETUNDOCOLLECTION, collecting ? 1UL : 0UL);
+    SendScintilla(SCI_SETREADONLY, readOnly ? 1UL : 0UL);
+
+    // The handles of the old document's bookmarks are no more: every set
+    // one gets a new handle as its marker is put back.
+    for (int n = 0; n < 10; ++n) m_bookmarkHandle[size_t(n)] = bookmarked[size_t(n)] ? 0 : -1;
+    putLineMarkers(0, lineCount() - 1, marked);
+    SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
+    SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), anchor);
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, anchorVirtual);
+    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, caretVirtual);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+}
+
 void Editor::setRawUtf8(const QByteArray &utf8) {
-    BulkLoad load(*this, utf8.size());
+    BulkLoad load(*this, utf8.size(), lexer() != nullptr);
     load.append(utf8);
 }
 
-void Editor::loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed) {
-    loadFileBytes(bytes, decisionFor(bytes, useUnicode), consumed);
+void Editor::loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed,
+                           std::optional<bool> highlighted) {
+    loadFileBytes(bytes, decisionFor(bytes, useUnicode), consumed, highlighted);
 }
 
 void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decision,
-                           const std::function<void(qsizetype)> &consumed) {
+                           const std::function<void(qsizetype)> &consumed, std::optional<bool> highlighted) {
     // Fills the editor as the decoder produces the text: the gap buffer is
     // sized once up front, so it never regrows (a regrowth copies it all).
     class Sink final : public Utf8Sink {
@@ -167,6 +368,7 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
         Sink(Editor &editor, BulkLoad &load, const std::function<void(qsizetype)> &consumed)
             : m_editor(editor), m_load(load), m_consumed(consumed) {}
         void reserve(qsizetype size) override {
+            if (m_consumed) m_consumed(-1);
             // A little spare: the buffer regrows (copying it all) when an
             // insert would fill it exactly, and reading the whole text through
             // its character pointer needs room for a terminating NUL.
@@ -185,7 +387,7 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
 
     const bool wasModified = modified();
     {
-        BulkLoad load(*this, bytes.size());
+        BulkLoad load(*this, bytes.size(), highlighted.value_or(lexer() != nullptr));
         Sink sink(*this, load, consumed);
         const FileText file = decodeFileToUtf8(bytes, decision, sink);
         m_format = FileFormat{file.encoding, file.lineBreak, file.endsWithBreak, file.decision};
@@ -342,6 +544,17 @@ qint64 Editor::textLength() const {
 }
 
 int Editor::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
+
+qint64 Editor::longestLine() const {
+    qint64 longest = 0;
+    const int lines = lineCount();
+    for (qint64 line = 0, start = 0; line < lines; ++line) {
+        const qint64 next = lineStartIndex(int(line) + 1);
+        longest = std::max(longest, next - start - (line + 1 < lines ? 1 : 0));
+        start = next;
+    }
+    return longest;
+}
 
 QString Editor::lineAt(int index) const {
     // Read by length: a NUL inside the line is part of it.
@@ -580,6 +793,7 @@ void Editor::unlockUndo() {
     if (m_changedWhileLocked) {
         const bool wasModified = modified();
         SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
         m_stickyModified = wasModified;
     }
 }

@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <array>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,11 +65,27 @@ public:
     // Reads file bytes as decodeFile reads them straight into the editor,
     // without whole-text copies, and remembers their format; otherwise like
     // loadText. `consumed(n)`, when given, is told each time the first n
-    // bytes are no longer needed, so the caller may free them early.
-    void loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed = {});
+    // bytes are no longer needed, so the caller may free them early, and
+    // `consumed(-1)` before the text takes its memory: no byte is needed
+    // until it is read again (FileBytes::releaseAll).
+    // `highlighted`: whether a highlighter is to style the text (by default:
+    // whether one does now); a large text that none styles keeps no style
+    // bytes (hasStyleBytes).
+    void loadFileBytes(QByteArrayView bytes, bool useUnicode, const std::function<void(qsizetype)> &consumed = {},
+                       std::optional<bool> highlighted = std::nullopt);
     // The same, read as `decision` says (Reopen with Encoding).
     void loadFileBytes(QByteArrayView bytes, const EncodingDecision &decision,
-                       const std::function<void(qsizetype)> &consumed = {});
+                       const std::function<void(qsizetype)> &consumed = {},
+                       std::optional<bool> highlighted = std::nullopt);
+
+    // Whether the text has a style byte per text byte. A whole text of at
+    // least kStylelessSize bytes loaded without a highlighter has none, which
+    // saves half its memory; giving it a highlighter first moves the text,
+    // caret, selection, markers, modified flag and undo history into a
+    // document with style bytes.
+    bool hasStyleBytes() const;
+    static constexpr qsizetype kStylelessSize = 1 << 20;
+    void setLexer(QsciLexer *lex = nullptr) override;
     // Writes the text in `format` to `out` as encodeFile would write it,
     // piece by piece without a whole copy, each marked line with its own
     // break. False when writing failed; `fellBackToUtf8` as for encodeFile.
@@ -191,6 +208,12 @@ public:
     // larger text keeps a core busy for seconds to minutes and holds a
     // layout for every line.
     static constexpr qint64 kWrapOnLoadLimit = 1 << 20;
+    // A line above this many characters is slow to show and edit: the
+    // editor component measures a changed line whole, about a second per
+    // million characters, however little of it is in view.
+    static constexpr qint64 kSlowLineLength = 1 << 20;
+    // Characters of the longest line (line breaks not counted).
+    qint64 longestLine() const;
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 
@@ -250,6 +273,11 @@ private:
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
 
     class BulkLoad;
+    struct DocumentSettings;
+    DocumentSettings documentSettings() const;
+    void applyDocumentSettings(const DocumentSettings &s);
+    void useNewDocument(bool styleless, int lastCarriedLine);
+    void moveIntoStyledDocument();
     void setRawUtf8(const QByteArray &utf8);
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line

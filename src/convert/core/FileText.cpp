@@ -150,10 +150,11 @@ void appendUtf8(QByteArrayView body, qsizetype offset, BreakLog &log, Utf8Sink &
         anyCr = true;
         if (++p < end && *p == '\n') ++pairs;
     }
+    // Counted before the text takes its memory: the sink may let go of the bytes then.
+    if (!anyCr) log.addLfs(std::count(begin, end, '\n'));
     sink.reserve(body.size() - pairs);
     const char *src = begin;
     if (!anyCr) {
-        log.addLfs(std::count(begin, end, '\n'));
         for (; src < end; src += std::min<qsizetype>(kPiece, end - src))
             sink.append(QByteArrayView(src, std::min<qsizetype>(kPiece, end - src)), offset + (src - begin));
         return;

@@ -1,0 +1,182 @@
+// Large documents: a large text that no highlighter styles is held without
+// style bytes, and a highlighter given to it later keeps the user's text,
+// caret, markers, modified flag and undo history.
+#include "app/Editor.h"
+#include "app/TEditFrm.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestMain.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <Qsci/qscilexerjavascript.h>
+
+namespace {
+
+// About 1.2 MiB of script lines with CR LF breaks, one line ending in LF.
+QByteArray largeScript() {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < (1200 << 10); ++i)
+        bytes += "var v" + QByteArray::number(i) + " = \"\xD0\xB6\" + " + QByteArray::number(i) + ";"
+                 + (i == 3 ? "\n" : "\r\n");
+    return bytes;
+}
+
+} // namespace
+
+class TestLargeDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void styleBytesOnlyWhereNeeded_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("highlighted");
+        QTest::addColumn<bool>("styleBytes");
+        QTest::newRow("large, plain") << -1 << false << false;
+        QTest::newRow("large, highlighted") << -1 << true << true;
+        QTest::newRow("small, plain") << 10 << false << true;
+    }
+    void styleBytesOnlyWhereNeeded() {
+        QFETCH(int, lines);
+        QFETCH(bool, highlighted);
+        QFETCH(bool, styleBytes);
+        QByteArray bytes = largeScript();
+        if (lines > 0) bytes = bytes.left(bytes.indexOf("var v10 "));
+        Editor e;
+        e.loadFileBytes(bytes, false, {}, highlighted);
+        QCOMPARE(e.hasStyleBytes(), styleBytes);
+        QCOMPARE(e.textWithLf().toUtf8(), QByteArray(bytes).replace("\r\n", "\n").chopped(1)); // no final break
+        // A small text loaded next goes back to a document with style bytes.
+        e.loadFileBytes("a\r\nb", false, {}, false);
+        QVERIFY(e.hasStyleBytes());
+        QCOMPARE(e.textWithLf(), QString("a\nb"));
+    }
+
+    void highlighterKeepsTheUsersWork() {
+        Editor e;
+        e.loadFileBytes(largeScript(), false, {}, false);
+        QVERIFY(!e.hasStyleBytes());
+        const QList<LineBreakAt> ownBreaks = e.ownLineBreaks();
+        QCOMPARE(ownBreaks.size(), 1);
+        QStringList states{e.textWithLf()};
+        e.setCaret(1, 1);
+        e.replaceSelection("one ");
+        states << e.textWithLf();
+        e.setCaret(6, 5);
+        e.replaceSelection("two\nlines");
+        states << e.textWithLf();
+        e.setModifiedFlag(false); // saved here
+        e.setSelectionOffsets(10, 16);
+        e.clearSelection();
+        states << e.textWithLf();
+        e.setCaret(20, 3);
+        e.replaceSelection("four");
+        states << e.textWithLf();
+        e.undo(); // "four" can be redone
+        e.setBookmark(2, 30, 4);
+        e.setCaret(12, 7);
+        QVERIFY(e.modified());
+
+        QsciLexerJavaScript script;
+        e.setHighlighter(&script);
+
+        QVERIFY(e.hasStyleBytes());
+        QCOMPARE(e.textWithLf(), states[3]);
+        QCOMPARE(e.caretLine(), 12);
+        QCOMPARE(e.caretColumn(), 7);
+        QVERIFY(e.modified());
+        int line = 0, column = 0;
+        QVERIFY(e.bookmark(2, &line, &column));
+        QCOMPARE(line, 30);
+        QCOMPARE(e.ownLineBreaks().size(), 1);
+        // The highlighter styles the moved text: "var" is a keyword.
+        e.SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+        const long var = e.positionOfOffset(e.wholeText().indexOf("var v2 "));
+        QCOMPARE(e.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(var)),
+                 long(QsciLexerJavaScript::Keyword));
+
+        e.undo();
+        QCOMPARE(e.textWithLf(), states[2]);
+        QVERIFY(!e.modified()); // the saved text
+        e.undo();
+        QCOMPARE(e.textWithLf(), states[1]);
+        QVERIFY(e.modified());
+        e.undo();
+        QCOMPARE(e.textWithLf(), states[0]);
+        QVERIFY(!e.canUndoEdit());
+        QCOMPARE(e.ownLineBreaks(), ownBreaks);
+        for (int i = 1; i <= 4; ++i) {
+            e.redo();
+            QCOMPARE(e.textWithLf(), states[i]);
+        }
+        QVERIFY(!e.canRedoEdit());
+    }
+
+    // A read-only text keeps its history too (undo does nothing while it is read-only).
+    void readOnlyTextKeepsItsHistory() {
+        Editor e;
+        e.loadFileBytes(largeScript(), false, {}, false);
+        const QString loaded = e.textWithLf();
+        e.setCaret(2, 1);
+        e.replaceSelection("edit ");
+        const QString edited = e.textWithLf();
+        e.setReadOnly(true);
+        QsciLexerJavaScript script;
+        e.setHighlighter(&script);
+        QVERIFY(e.hasStyleBytes());
+        QVERIFY(e.isReadOnly());
+        QCOMPARE(e.textWithLf(), edited);
+        e.setReadOnly(false);
+        e.undo();
+        QCOMPARE(e.textWithLf(), loaded);
+    }
+
+    // Open goes the same way: a large file whose extension has no
+    // highlighter, read again from the file as it is decoded, gives its text
+    // without style bytes; one with a highlighter keeps them.
+    void openedLargeFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("styleBytes");
+        QTest::newRow("plain text") << "big.txt" << false;
+        QTest::newRow("script") << "big.js" << true;
+    }
+    void openedLargeFiles() {
+        QFETCH(QString, name);
+        QFETCH(bool, styleBytes);
+        QTemporaryDir data;
+        const QString file = data.filePath(name);
+        const QByteArray bytes = largeScript();
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f({file});
+        f.show();
+        QCOMPARE(f.doc()->caption(), file);
+        QCOMPARE(f.edit()->hasStyleBytes(), styleBytes);
+        QCOMPARE(f.edit()->textWithLf().toUtf8(), QByteArray(bytes).replace("\r\n", "\n").chopped(1));
+        f.edit()->setModifiedFlag(true);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
+    // A line the editor cannot show and edit briskly is told in the status
+    // bar; the same characters in short lines are not.
+    void veryLongLineIsTold_data() {
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("one line") << true << "line.txt (large file: word wrap off; a very long line: slow to edit)";
+        QTest::newRow("short lines") << false << "line.txt (large file: word wrap off)";
+    }
+    void veryLongLineIsTold() {
+        QFETCH(bool, oneLine);
+        QFETCH(QString, panel);
+        QTemporaryDir data;
+        const QString file = data.filePath("line.txt");
+        QByteArray bytes((1 << 20) + 100, 'a');
+        if (!oneLine)
+            for (qsizetype i = 80; i < bytes.size(); i += 81) bytes[i] = '\n';
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f({file});
+        f.show();
+        QCOMPARE(f.main().statusPanel(2), panel);
+    }
+};
+
+VELMORA_TEST_MAIN(TestLargeDocument)
+#include "tst_largedocument.moc"

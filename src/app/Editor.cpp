@@ -92,6 +92,7 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
                     restoreLineMarkers(token);
             });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
+    connect(this, &QsciScintilla::linesChanged, this, &Editor::fitLineNumberMargin);
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_undoLocks > 0) m_changedWhileLocked = true;
     });
@@ -506,6 +507,7 @@ void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
     SendScintilla(SCI_SETXOFFSET, 0UL);
+    fitLineNumberMargin();
 }
 
 void Editor::replaceWholeText(const QString &text) {
@@ -917,10 +919,24 @@ void Editor::applyStyles() {
     setMarginsBackgroundColor(toQColor(m_settings.gutterColor));
     setMarginsForegroundColor(toQColor(m_settings.gutterFont.color));
     setFoldMarginColors(toQColor(m_settings.gutterColor), toQColor(m_settings.gutterColor));
-    const int digits = QString::number(std::max(lineCount(), 999)).size() + 1;
-    setMarginWidth(kLineNumberMargin, m_settings.lineNumbers ? QString(digits, QLatin1Char('9')) : QString());
-    if (!m_settings.lineNumbers) setMarginWidth(kLineNumberMargin, 0);
+    m_lineNumberDigits = 0;
+    fitLineNumberMargin();
     setCaretForegroundColor(ink);
+}
+
+// The line number margin is as wide as the last line's number and one digit
+// more (at least four digits), so a document that grows past 9999 lines, or
+// loads with more, shows whole numbers.
+void Editor::fitLineNumberMargin() {
+    if (!m_settings.lineNumbers) {
+        setMarginWidth(kLineNumberMargin, 0);
+        m_lineNumberDigits = 0;
+        return;
+    }
+    const int digits = int(QString::number(std::max(lineCount(), 999)).size()) + 1;
+    if (digits == m_lineNumberDigits) return;
+    m_lineNumberDigits = digits;
+    setMarginWidth(kLineNumberMargin, QString(digits, QLatin1Char('9')));
 }
 
 // ---- bookmarks ----------------------------------------------------------

@@ -257,7 +257,8 @@ private:
     std::array<int, 10> m_bookmarkColumn{};
     AutoCompleteList m_autoComplete;
     int m_undoLocks = 0;
-    int m_glyphsDefined = 0; // bit n: the glyph of bookmark n exists
+    int m_lineNumberDigits = 0; // digits the line number margin is sized for
+    int m_glyphsDefined = 0;    // bit n: the glyph of bookmark n exists
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
     bool m_foldingOn = false;
@@ -282,6 +283,7 @@ private:
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line
     void applyStyles();
+    void fitLineNumberMargin();
     void updateFoldMargin();
     void quoteSelection();
     void insertSmartTab();

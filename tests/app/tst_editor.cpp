@@ -77,6 +77,21 @@ private slots:
         QCOMPARE(e.lineAt(1), QString("c"));
     }
 
+    // The line number margin widens with the line count, whether the lines
+    // come from a load or from typing, so five-digit numbers are not cut.
+    void lineNumberMarginFitsTheLastLine() {
+        Editor e;
+        const auto width = [&e] { return int(e.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL)); };
+        const int small = width();
+        QVERIFY(small > 0);
+        e.loadFileBytes(QByteArray(12000, '\n'), false);
+        const int loaded = width();
+        QVERIFY2(loaded > small, qPrintable(QString("%1 -> %2").arg(small).arg(loaded)));
+        e.loadText(QString());
+        QCOMPARE(width(), small);
+        e.insert(QString(120000, QLatin1Char('\n')));
+        QVERIFY(width() > loaded);
+    }
     // Offsets count characters, not bytes, and a break as two.
     void offsetsWithCyrillic() {
         Editor e;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -775,9 +777,25 @@ private:
     int m_fd;
 };
 
+// Which file a name reaches: two names of one file (a link and its target,
+// hard links, a name listed twice) are one file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+struct FileIdentityHash {
+    size_t operator()(const FileIdentity &id) const {
+        return std::hash<std::uint64_t>()(std::uint64_t(id.inode) * 31 + std::uint64_t(id.device));
+    }
+};
+
+using FileIdentities = std::unordered_set<FileIdentity, FileIdentityHash>;
+
 // Plain system calls: this runs for every listed file, and Qt's file classes
 // add several status queries per file.
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString &path, FileIdentity &identity) {
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) throw FileAccessError(path, errnoText(errno));
@@ -785,6 +803,7 @@ QByteArray readFile(const QString &path) {
     if (fstat(fd.get(), &info) != 0) throw FileAccessError(path, errnoText(errno));
     // Pipes, devices and folders would block, never end or not read at all.
     if (!S_ISREG(info.st_mode)) throw FileAccessError(path, QStringLiteral("Not a regular file"));
+    identity = {info.st_dev, info.st_ino};
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
@@ -801,16 +820,6 @@ QByteArray readFile(const QString &path) {
     return bytes;
 }
 
-// Through the file writer: an interrupted run or a full disk leaves the old
-// or the new content, never a mix; permissions, owner and hard links stay.
-void writeFileAtomically(const QString &path, const QByteArray &bytes) {
-    try {
-        FileWriter::writeWhole(path, bytes);
-    } catch (const FileWriteError &error) {
-        throw FileAccessError(path, error.reason());
-    }
-}
-
 QString withoutLineBreaks(QString text) {
     text.remove(u'\r');
     text.remove(u'\n');
@@ -821,10 +830,32 @@ QString withoutLineBreaks(QString text) {
 struct FileOutcome {
     std::exception_ptr error;      // reading or matching, known once computed
     std::exception_ptr writeError; // read only after the run has finished
+    FileIdentity identity;
+    QByteArray canonicalPath; // replace only: links resolved
     bool found = false;
     int replacements = 0;
+    bool skip = false; // set before the file is released: reached before
     bool written = false;
+    QByteArray folderToSync;
 };
+
+// The file's new content through the file writer: written and synced beside
+// the file while the worker waits for the run to reach it, then in its place.
+// An interrupted run or a full disk leaves the file with its old or its new
+// content, never a mix, and the new content is on the disk before it
+// replaces the old. The folder's sync, which makes the rename durable, is
+// left for the end of the run, once for each folder.
+std::unique_ptr<FileWriter> prepareFile(const QString &path, const QByteArray &bytes) {
+    auto writer = std::make_unique<FileWriter>(path);
+    if (!writer->open(QIODevice::WriteOnly) || writer->write(bytes) != bytes.size() || !writer->prepare())
+        throw FileAccessError(path, writer->errorString());
+    return writer;
+}
+
+QByteArray canonicalPath(const QString &path) {
+    char resolved[PATH_MAX];
+    return realpath(QFile::encodeName(path).constData(), resolved) ? QByteArray(resolved) : QByteArray();
+}
 
 } // namespace
 
@@ -837,7 +868,7 @@ TextSearchResult searchTextInFiles(const QStringList &files, const QString &text
     run.start([&](qsizetype i) {
         FileOutcome &outcome = outcomes[size_t(i)];
         try {
-            outcome.found = matcher.contains(readFile(files.at(i)));
+            outcome.found = matcher.contains(readFile(files.at(i), outcome.identity));
         } catch (...) {
             outcome.error = std::current_exception();
         }
@@ -866,60 +897,87 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
     const FileTextMatcher matcher(searchText);
     const QString newText = withoutLineBreaks(replacement);
     std::vector<FileOutcome> outcomes(size_t(files.size()));
-    std::atomic<qsizetype> firstWriteError = files.size();
-    // Files are read and matched ahead; a file is written only once it is
-    // released, so a cancelled run or a file that cannot be read or whose
-    // encoding cannot hold the replacement leaves the files after it as they were.
+    // Files are read, matched and their new content prepared ahead on
+    // several threads; a file replaces its content only once the run has
+    // reached it, so a cancelled run leaves the files after it as they were.
     OrderedRun run(files.size());
     run.start([&](qsizetype i) {
         FileOutcome &outcome = outcomes[size_t(i)];
         const QString &path = files.at(i);
         QByteArray bytes;
         try {
-            bytes = matcher.replaced(readFile(path), newText, path, outcome.replacements);
+            outcome.canonicalPath = canonicalPath(path);
+            bytes = matcher.replaced(readFile(path, outcome.identity), newText, path, outcome.replacements);
         } catch (...) {
             outcome.error = std::current_exception();
         }
         run.computed(i);
-        if (outcome.error || outcome.replacements == 0 || !run.waitReleased(i) || firstWriteError < i) return;
+        if (outcome.replacements == 0 || outcome.error) return;
+        std::unique_ptr<FileWriter> writer;
         try {
-            writeFileAtomically(path, bytes);
-            outcome.written = true;
+            writer = prepareFile(path, bytes);
         } catch (...) {
             outcome.writeError = std::current_exception();
-            qsizetype known = firstWriteError;
-            while (i < known && !firstWriteError.compare_exchange_weak(known, i)) {}
+            return;
+        }
+        if (!run.waitReleased(i) || outcome.skip) return;
+        if (writer->commit(FileWriter::FolderSync::Later)) {
+            outcome.written = true;
+            outcome.folderToSync = writer->folderToSync();
+        } else {
+            outcome.writeError = std::make_exception_ptr(FileAccessError(path, writer->errorString()));
         }
     });
-    qsizetype stoppedAt = files.size();
-    for (qsizetype i = 0; i < files.size() && firstWriteError == files.size(); ++i) {
+    // Every file reached so far, by its identity and its path with links
+    // resolved (a file renamed into place has a new identity): a file
+    // reached again under another name is neither replaced nor counted again.
+    FileIdentities reachedFiles;
+    QSet<QByteArray> reachedPaths;
+    std::exception_ptr fatal;
+    qsizetype reached = 0;
+    for (; reached < files.size(); ++reached) {
+        const qsizetype i = reached;
         if (progress && !progress(i, files.size(), files.at(i))) {
             result.cancelled = true;
             break;
         }
-        run.release(i);
         run.waitComputed(i);
-        if (outcomes[size_t(i)].error) {
-            stoppedAt = i;
-            break;
+        FileOutcome &outcome = outcomes[size_t(i)];
+        if (outcome.error) {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const FileAccessError &) {
+                run.release(i); // told with the others at the end
+                continue;
+            } catch (...) {
+                fatal = std::current_exception();
+                break;
+            }
         }
+        const bool seenFile = !reachedFiles.insert(outcome.identity).second;
+        const bool seenPath = reachedPaths.contains(outcome.canonicalPath);
+        if (!outcome.canonicalPath.isEmpty()) reachedPaths.insert(outcome.canonicalPath);
+        outcome.skip = seenFile || seenPath;
+        run.release(i);
     }
     run.finish();
-    for (const FileOutcome &outcome : outcomes) {
+    std::vector<QByteArray> folders;
+    for (size_t i = 0; i < size_t(reached); ++i) {
+        const FileOutcome &outcome = outcomes[i];
         if (outcome.written) {
             ++result.changedFiles;
             result.replacements += outcome.replacements;
+            folders.push_back(outcome.folderToSync);
+        } else if ((outcome.error || outcome.writeError) && !outcome.skip) {
+            try {
+                std::rethrow_exception(outcome.error ? outcome.error : outcome.writeError);
+            } catch (const FileAccessError &error) {
+                result.failures.append({qsizetype(i), files.at(qsizetype(i)), error.reason()});
+            } catch (...) {}
         }
     }
-    stoppedAt = std::min<qsizetype>(stoppedAt, firstWriteError);
-    if (stoppedAt < files.size()) {
-        const FileOutcome &failed = outcomes[size_t(stoppedAt)];
-        try {
-            std::rethrow_exception(failed.error ? failed.error : failed.writeError);
-        } catch (const FileAccessError &error) {
-            throw FileAccessError(error.filePath(), error.reason(), result.changedFiles);
-        }
-    }
+    FileWriter::syncFolders(std::move(folders));
+    if (fatal) std::rethrow_exception(fatal);
     return result;
 }
 

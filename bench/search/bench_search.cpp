@@ -51,7 +51,8 @@ int searchText(const QStringList &args) {
     const Search::FileCollection collection = Search::collectFiles(args.at(0), QStringLiteral("*"));
     const qint64 collectMs = clock.restart();
     const Search::TextSearchResult result = Search::searchTextInFiles(collection.files, args.at(1));
-    std::fprintf(stderr, "collect_ms=%lld search_ms=%lld\n", collectMs, clock.elapsed());
+    const qint64 searchMs = clock.elapsed();
+    std::fprintf(stderr, "collect_ms=%lld search_ms=%lld total_ms=%lld\n", collectMs, searchMs, collectMs + searchMs);
     QTextStream out(stdout);
     for (const QString &file : result.foundFiles) out << file << '\n';
     return 0;
@@ -63,8 +64,9 @@ int replaceText(const QStringList &args) {
     const Search::FileCollection collection = Search::collectFiles(args.at(0), args.at(1));
     const qint64 collectMs = clock.restart();
     const Search::FileReplaceResult result = Search::replaceTextInFiles(collection.files, args.at(2), args.at(3));
-    std::fprintf(stderr, "%d files changed, %lld failed; collect_ms=%lld replace_ms=%lld\n", result.changedFiles,
-                 qint64(result.failures.size()), collectMs, clock.elapsed());
+    const qint64 replaceMs = clock.elapsed();
+    std::fprintf(stderr, "%d files changed, %lld failed; collect_ms=%lld replace_ms=%lld total_ms=%lld\n",
+                 result.changedFiles, qint64(result.failures.size()), collectMs, replaceMs, collectMs + replaceMs);
     return result.failures.isEmpty() ? 0 : 1;
 }
 

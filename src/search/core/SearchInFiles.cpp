@@ -54,12 +54,12 @@ class OrderedRun {
 public:
     explicit OrderedRun(qsizetype count) : m_count(count), m_computed(size_t(count), false) {}
 
-    // Starts the workers; `work(index)` runs on a worker thread and must call
-    // computed(index) once the file's result is in.
-    void start(std::function<void(qsizetype)> work) {
+    // Starts the workers, at most `maxThreads`; `work(index)` runs on a
+    // worker thread and must call computed(index) once the file's result is in.
+    void start(std::function<void(qsizetype)> work, qsizetype maxThreads = MaxThreads) {
         m_work = std::move(work);
         const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
-        const qsizetype threads = std::min({cores, MaxThreads, m_count});
+        const qsizetype threads = std::min({cores, maxThreads, m_count});
         for (qsizetype i = 0; i < threads; ++i) m_threads.emplace_back([this] { runWorker(); });
     }
     ~OrderedRun() { finish(); }
@@ -236,10 +236,15 @@ FileCollection collectFiles(const QString &folder, const QString &mask, const Fi
     qsizetype filesSoFar = 0;
     while (!level.empty() && !result.cancelled) {
         OrderedRun run(qsizetype(level.size()));
-        run.start([&](qsizetype i) {
-            readFolder(encodedMask, *level[size_t(i)]);
-            run.computed(i);
-        });
+        // Reading folders gains little from more threads: they meet in the
+        // file system's locks.
+        constexpr qsizetype FolderThreads = 4;
+        run.start(
+            [&](qsizetype i) {
+                readFolder(encodedMask, *level[size_t(i)]);
+                run.computed(i);
+            },
+            FolderThreads);
         std::vector<FolderListing *> next;
         for (size_t i = 0; i < level.size(); ++i) {
             FolderListing &listing = *level[i];

@@ -978,7 +978,9 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
                 std::rethrow_exception(outcome.error ? outcome.error : outcome.writeError);
             } catch (const FileAccessError &error) {
                 result.failures.append({qsizetype(i), files.at(qsizetype(i)), error.reason()});
-            } catch (...) {}
+            } catch (const std::exception &error) { // such as no memory for the new content
+                result.failures.append({qsizetype(i), files.at(qsizetype(i)), QString::fromLocal8Bit(error.what())});
+            }
         }
     }
     FileWriter::syncFolders(std::move(folders));

@@ -486,7 +486,9 @@ void SearchInFilesTest::fileReachedTwiceCountsOnce() {
     QVERIFY(QFile::link(target, link));
     QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
     const QString other = tree.add(u"other.txt"_qs, "a");
-    const QStringList files{link, target, other, hard, target};
+    QVERIFY(QFile::link(tree.path(), tree.path(u"folder"_qs)));
+    const QString throughFolder = tree.path(u"folder/target.txt"_qs);
+    const QStringList files{link, target, other, hard, throughFolder, target};
 
     // A search names each listed name that holds the text.
     QCOMPARE(searchTextInFiles(files, u"a"_qs).foundFiles, files);

@@ -800,9 +800,14 @@ using FileIdentities = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Plain system calls: this runs for every listed file, and Qt's file classes
 // add several status queries per file.
-QByteArray readFile(const QString &path, FileIdentity &identity) {
+QByteArray readFile(const QString &path, FileIdentity &identity, bool *isLink = nullptr) {
+    const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int opened = ::open(name.constData(), isLink ? flags | O_NOFOLLOW : flags);
+    if (isLink) *isLink = opened < 0 && errno == ELOOP;
+    if (isLink && *isLink) opened = ::open(name.constData(), flags);
+    FileDescriptor fd(opened);
     if (fd.get() < 0) throw FileAccessError(path, errnoText(errno));
     struct stat info {};
     if (fstat(fd.get(), &info) != 0) throw FileAccessError(path, errnoText(errno));
@@ -836,7 +841,7 @@ struct FileOutcome {
     std::exception_ptr error;      // reading or matching, known once computed
     std::exception_ptr writeError; // read only after the run has finished
     FileIdentity identity;
-    QByteArray canonicalPath; // replace only: links resolved
+    QByteArray place; // replace only: see placeOf()
     bool found = false;
     int replacements = 0;
     bool skip = false; // set before the file is released: reached before
@@ -857,9 +862,30 @@ std::unique_ptr<FileWriter> prepareFile(const QString &path, const QByteArray &b
     return writer;
 }
 
-QByteArray canonicalPath(const QString &path) {
-    char resolved[PATH_MAX];
-    return realpath(QFile::encodeName(path).constData(), resolved) ? QByteArray(resolved) : QByteArray();
+// Where a name leads, by what a rename into place keeps: the folder (by its
+// identity, so a folder reached through a link counts as itself) and the
+// name in it, a symbolic link at the end followed first. Empty when the
+// name leads nowhere.
+QByteArray placeOf(const QString &path, bool isLink) {
+    QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (isLink) {
+        char resolved[PATH_MAX];
+        if (!realpath(name.constData(), resolved)) return {};
+        name = resolved;
+    }
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.first(slash);
+    // The files of a folder stand together in the list: its identity is
+    // looked up once for them.
+    thread_local QByteArray lastFolder;
+    thread_local QByteArray lastKey;
+    if (folder != lastFolder) {
+        if (::stat(folder.constData(), &info) != 0) return {};
+        lastFolder = folder;
+        lastKey = QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+    }
+    return lastKey + '/' + name.sliced(slash + 1);
 }
 
 } // namespace
@@ -911,8 +937,9 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
         const QString &path = files.at(i);
         QByteArray bytes;
         try {
-            outcome.canonicalPath = canonicalPath(path);
-            bytes = matcher.replaced(readFile(path, outcome.identity), newText, path, outcome.replacements);
+            bool isLink = false;
+            bytes = matcher.replaced(readFile(path, outcome.identity, &isLink), newText, path, outcome.replacements);
+            outcome.place = placeOf(path, isLink);
         } catch (...) {
             outcome.error = std::current_exception();
         }
@@ -933,11 +960,11 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
             outcome.writeError = std::make_exception_ptr(FileAccessError(path, writer->errorString()));
         }
     });
-    // Every file reached so far, by its identity and its path with links
-    // resolved (a file renamed into place has a new identity): a file
-    // reached again under another name is neither replaced nor counted again.
+    // Every file reached so far, by its identity and by its place (a file
+    // renamed into place has a new identity): a file reached again under
+    // another name is neither replaced nor counted again.
     FileIdentities reachedFiles;
-    QSet<QByteArray> reachedPaths;
+    QSet<QByteArray> reachedPlaces;
     std::exception_ptr fatal;
     qsizetype reached = 0;
     for (; reached < files.size(); ++reached) {
@@ -960,9 +987,9 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
             }
         }
         const bool seenFile = !reachedFiles.insert(outcome.identity).second;
-        const bool seenPath = reachedPaths.contains(outcome.canonicalPath);
-        if (!outcome.canonicalPath.isEmpty()) reachedPaths.insert(outcome.canonicalPath);
-        outcome.skip = seenFile || seenPath;
+        const bool seenPlace = reachedPlaces.contains(outcome.place);
+        if (!outcome.place.isEmpty()) reachedPlaces.insert(outcome.place);
+        outcome.skip = seenFile || seenPlace;
         run.release(i);
     }
     run.finish();

@@ -101,7 +101,7 @@ rg_list="rg -l -F --no-ignore --hidden"
 "$DRIVER" template-replace "$DATA/doc.txt" '[0-9]+' '#' "$DATA/ours.txt" 2>/dev/null
 perl -0pe 's/[0-9]+/#/g' "$DATA/doc.txt" > "$DATA/perl.txt"
 cmp -s "$DATA/ours.txt" "$DATA/perl.txt" || echo "WARNING: template replace output differs from perl"
-diff <("$DRIVER" search-text "$TREE" "$NEEDLE" | sort) <($rg_list "$NEEDLE" "$TREE" | sort) > /dev/null \
+diff <("$DRIVER" search-text "$TREE" "$NEEDLE" 2>/dev/null | sort) <($rg_list "$NEEDLE" "$TREE" | sort) > /dev/null \
   || echo "WARNING: search-text file list differs from ripgrep"
 eval "$fresh_copy"; "$DRIVER" replace-text "$DATA/work" '*' "$NEEDLE" Заказник 2>/dev/null
 mv "$DATA/work" "$DATA/work-ours"

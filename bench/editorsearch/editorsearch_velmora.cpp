@@ -2,7 +2,7 @@
 // program folder opens a file, then runs the search commands as the user does
 // (the dialogs answered by script) and prints how long each took.
 // Usage: editorsearch_velmora replace-all FILE FIND REPLACEMENT OUTPUT
-//        editorsearch_velmora template-find FILE PATTERN PRESSES
+//        editorsearch_velmora find FILE TEXT plain|template PRESSES CARET_PER_MILLE
 #include "app/DocumentFiles.h"
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
@@ -29,6 +29,7 @@ struct User {
     QString replacement;
     bool regExpr = false;
     QString button;
+    bool fromCaretOn = false;
 
     int operator()(QDialog &dialog) const {
         auto press = [&dialog](const QString &name) {
@@ -41,6 +42,7 @@ struct User {
         if (!find) dialog.findChild<QComboBox *>("SearchReplaceWithText")->setEditText(replacement);
         auto *regExprBox = dialog.findChild<QCheckBox *>("RegExpr");
         if (regExprBox->isChecked() != regExpr) regExprBox->click();
+        if (auto *fromCaret = dialog.findChild<QCheckBox *>("FromCursor")) fromCaret->setChecked(fromCaretOn);
         return press(button);
     }
 };
@@ -64,12 +66,17 @@ struct Window {
     }
     Editor &edit() { return *main->activeDocument()->Edit; }
 
-    qint64 run(const QString &action, const User &user) {
+    // The command's time; `painted` receives the time until the editor has
+    // shown the result as well.
+    qint64 run(const QString &action, const User &user, qint64 *painted = nullptr) {
         answers->onExec = [user](QDialog &dialog) { return user(dialog); };
         QElapsedTimer clock;
         clock.start();
         main->actions().execute(action);
-        return clock.elapsed();
+        const qint64 ms = clock.elapsed();
+        QCoreApplication::processEvents();
+        if (painted) *painted = clock.elapsed();
+        return ms;
     }
 };
 
@@ -82,17 +89,31 @@ int replaceAll(const QStringList &args) {
     return 0;
 }
 
-int templateFind(const QStringList &args) {
+// Find from the dialog, then Find Next pressed again and again, each press
+// timed, and timed again once the editor has painted the new selection. The
+// caret starts at the given per mille of the text.
+int find(const QStringList &args) {
     Window window(args.at(0));
-    window.edit().setSelectionOffsets(0, 0);
+    const bool regExpr = args.at(2) == QLatin1String("template");
+    const qint64 caret = window.edit().textLength() * args.at(4).toInt() / 1000;
+    window.edit().setSelectionOffsets(caret, caret);
+    QCoreApplication::processEvents();
     QTextStream out(stdout);
-    out << "first_ms=" << window.run(QStringLiteral("actSearch"), {args.at(1), {}, true, QStringLiteral("OKBtn")});
-    qint64 total = 0;
-    const int presses = args.at(2).toInt();
-    for (int i = 0; i < presses; ++i) total += window.run(QStringLiteral("actSearchNext"), {});
-    out << " next_ms=" << (presses > 0 ? total / presses : 0) << " line=" << window.edit().caretLine()
+    out << "first_ms="
+        << window.run(QStringLiteral("actSearch"), {args.at(1), {}, regExpr, QStringLiteral("OKBtn"), true});
+    qint64 total = 0, longest = 0, longestPainted = 0;
+    const int presses = args.at(3).toInt();
+    for (int i = 0; i < presses; ++i) {
+        qint64 painted = 0;
+        const qint64 ms = window.run(QStringLiteral("actSearchNext"), {}, &painted);
+        total += ms;
+        longest = std::max(longest, ms);
+        longestPainted = std::max(longestPainted, painted);
+    }
+    out << " next_ms=" << (presses > 0 ? total / presses : 0) << " longest_ms=" << longest
+        << " longest_painted_ms=" << longestPainted << " line=" << window.edit().caretLine()
         << " messages=" << window.answers->messages.size() << "\n";
-    return 0;
+    return window.answers->messages.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -102,8 +123,8 @@ int main(int argc, char **argv) {
     QStringList args = app.arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     if (command == QLatin1String("replace-all") && args.size() == 4) return replaceAll(args);
-    if (command == QLatin1String("template-find") && args.size() == 3) return templateFind(args);
+    if (command == QLatin1String("find") && args.size() == 5) return find(args);
     QTextStream(stderr) << "usage: editorsearch_velmora replace-all FILE FIND REPLACEMENT OUTPUT\n"
-                           "       editorsearch_velmora template-find FILE PATTERN PRESSES\n";
+                           "       editorsearch_velmora find FILE TEXT plain|template PRESSES CARET_PER_MILLE\n";
     return 2;
 }

@@ -40,8 +40,32 @@ echo "replace all, 100 000 occurrences in 10 MB: velmora ${best_ours} ms / sed $
      "= $(ratio "$best_ours" "$best_sed") (goal <= 3)"
 row "replace all, 100 000 in 10 MB (sed)" "$best_ours" "$best_sed" "<= 3"
 
-# ---- template Find and Find Next on 50 MB ----------------------------------------
-line=$("$bin" template-find "$work/50mb.txt" 'f[aeiou]x' 20)
-echo "template find on 50 MB: first press $(field first_ms "$line") ms, each Find Next $(field next_ms "$line") ms" \
-     "(caret on line $(field line "$line"))"
-limit_row "template find on 50 MB: each Find Next" "$(field next_ms "$line")" 50
+# ---- Find and Find Next on 50 MB ------------------------------------------------
+# Each press timed as a command and again once the editor has painted the
+# new selection, with the caret at the top and near the end (95 %); the
+# longest press of a run counts. The painted time is compared with a bare
+# QScintilla window moving the same selection by one line and painting it.
+floor=$build/bench/editorsearch/editorsearch_floor
+for at in 0 950; do
+  where=$([[ $at == 0 ]] && echo "caret at the top" || echo "caret near the end")
+  bare=0
+  for ((i = 0; i < 3; i++)); do
+    ms=$(field longest_painted_ms "$("$floor" "$work/50mb.txt" 20 "$at")")
+    if ((i == 0 || ms < bare)); then bare=$ms; fi
+  done
+  for kind in plain template; do
+    [[ $kind == plain ]] && text='fox jumps' || text='f[aeiou]x'
+    best=0 painted=0 first=0
+    for ((i = 0; i < 3; i++)); do
+      line=$("$bin" find "$work/50mb.txt" "$text" "$kind" 20 "$at")
+      ms=$(field longest_ms "$line")
+      if ((i == 0 || ms < best)); then best=$ms; first=$(field first_ms "$line"); fi
+      ms=$(field longest_painted_ms "$line")
+      if ((i == 0 || ms < painted)); then painted=$ms; fi
+    done
+    echo "$kind find on 50 MB, $where: first press $first ms, longest Find Next $best ms," \
+         "painted $painted ms (bare QScintilla window $bare ms)"
+    limit_row "$kind Find Next on 50 MB, $where" "$best" 50
+    row "  the same, until painted" "$painted" "$bare" "<= 1.2" ms "bare window "
+  done
+done

@@ -3,6 +3,7 @@
 #include "search/core/SearchInFiles.h"
 #include "search/core/TemplateSearch.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -14,9 +15,8 @@ namespace {
 class FileDocument : public Search::TemplateDocument {
 public:
     explicit FileDocument(QString text) : m_text(std::move(text)) {}
-    const QString &textWithLf() override {
-        m_lf = m_text;
-        m_lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const Search::TemplateText &templateText() override {
+        m_lf = Search::TemplateText(QString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         return m_lf;
     }
     qsizetype caretOffset() const override { return 0; }
@@ -29,7 +29,7 @@ public:
 
 private:
     QString m_text;
-    QString m_lf;
+    Search::TemplateText m_lf;
 };
 
 int templateReplace(const QStringList &args) {
@@ -46,18 +46,28 @@ int templateReplace(const QStringList &args) {
 }
 
 int searchText(const QStringList &args) {
+    QElapsedTimer clock;
+    clock.start();
     const Search::FileCollection collection = Search::collectFiles(args.at(0), QStringLiteral("*"));
+    const qint64 collectMs = clock.restart();
     const Search::TextSearchResult result = Search::searchTextInFiles(collection.files, args.at(1));
+    const qint64 searchMs = clock.elapsed();
+    std::fprintf(stderr, "collect_ms=%lld search_ms=%lld total_ms=%lld\n", collectMs, searchMs, collectMs + searchMs);
     QTextStream out(stdout);
     for (const QString &file : result.foundFiles) out << file << '\n';
     return 0;
 }
 
 int replaceText(const QStringList &args) {
+    QElapsedTimer clock;
+    clock.start();
     const Search::FileCollection collection = Search::collectFiles(args.at(0), args.at(1));
+    const qint64 collectMs = clock.restart();
     const Search::FileReplaceResult result = Search::replaceTextInFiles(collection.files, args.at(2), args.at(3));
-    std::fprintf(stderr, "%d files changed\n", result.changedFiles);
-    return 0;
+    const qint64 replaceMs = clock.elapsed();
+    std::fprintf(stderr, "%d files changed, %lld failed; collect_ms=%lld replace_ms=%lld total_ms=%lld\n",
+                 result.changedFiles, qint64(result.failures.size()), collectMs, replaceMs, collectMs + replaceMs);
+    return result.failures.isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -126,12 +126,12 @@ public:
     }
     static QString name() { return QStringLiteral("templateTextCache"); }
 
-    const QString &text() {
+    const Search::TemplateText &text() {
         // The length guards against a change made with notifications off.
         const long length = m_editor.SendScintilla(QsciScintilla::SCI_GETLENGTH);
         if (!m_text || m_length != length) {
             m_text.reset();
-            m_text = m_editor.textWithLf();
+            m_text.emplace(m_editor.textWithLf());
             m_length = length;
         }
         return *m_text;
@@ -139,13 +139,13 @@ public:
 
 private:
     Editor &m_editor;
-    std::optional<QString> m_text;
+    std::optional<Search::TemplateText> m_text;
     long m_length = 0;
 };
 
 } // namespace
 
-const QString &EditorTemplateDocument::textWithLf() {
+const Search::TemplateText &EditorTemplateDocument::templateText() {
     auto *cache = m_editor.findChild<TemplateTextCache *>(TemplateTextCache::name(), Qt::FindDirectChildrenOnly);
     if (!cache) cache = new TemplateTextCache(m_editor);
     return cache->text();

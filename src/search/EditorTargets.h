@@ -51,7 +51,7 @@ class EditorTemplateDocument : public Search::TemplateDocument {
 public:
     explicit EditorTemplateDocument(Editor &editor) : m_editor(editor) {}
 
-    const QString &textWithLf() override;
+    const Search::TemplateText &templateText() override;
     qsizetype caretOffset() const override;
     bool hasSelection() const override;
     void select(qsizetype start, qsizetype end) override;

@@ -3,6 +3,7 @@
 
 #include "app/ErrorGuard.h"
 #include "app/Tmainfrm.h"
+#include "app/core/ErrorLog.h"
 #include "controls/KestrinControls.h"
 
 #include <QCloseEvent>
@@ -210,13 +211,18 @@ void TFR_Form::Button3Click() {
     Timer1Timer();
     const QStringList missed = found.unreadableFolders + found.skippedNames;
     if (!missed.isEmpty()) {
-        constexpr int shown = 10;
-        QString names = QStringList(missed.mid(0, shown)).join(QLatin1Char('\n'));
-        if (missed.size() > shown) names += tr("\n... and %1 more").arg(missed.size() - shown);
         m_main.dialogs().message(this, QString::fromLatin1(Tmainfrm::kTitle),
-                                 tr("These folders or files could not be listed:\n%1").arg(names),
+                                 tr("These folders or files could not be listed:\n%1").arg(shortList(missed)),
                                  Dialogs::Icon::Warning, Dialogs::Ok);
     }
+}
+
+// The first ten lines, and how many more there are.
+QString TFR_Form::shortList(const QStringList &lines) {
+    constexpr int shown = 10;
+    QString text = QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
+    if (lines.size() > shown) text += tr("\n... and %1 more").arg(lines.size() - shown);
+    return text;
 }
 
 void TFR_Form::Button1Click() {
@@ -244,14 +250,23 @@ void TFR_Form::Button2Click() {
         != Dialogs::Yes)
         return;
     FileRunProgress progress(this, tr("Replace text"));
-    Search::FileReplaceResult result;
-    try {
-        result = Search::replaceTextInFiles(files(), memoText(*OldText), memoText(*NewText), progress.callback());
-    } catch (const Search::FileAccessError &error) {
-        setPanel(1, changedFilesText(error.changedFiles()));
-        reportFileError(error);
-    }
+    const Search::FileReplaceResult result =
+        Search::replaceTextInFiles(files(), memoText(*OldText), memoText(*NewText), progress.callback());
     setPanel(1, changedFilesText(result.changedFiles));
+    if (!result.failures.isEmpty()) reportFailures(result.failures);
+}
+
+// Each file that kept its content goes to the error log; one message names them.
+void TFR_Form::reportFailures(const QList<Search::FileFailure> &failures) {
+    QStringList lines;
+    for (const Search::FileFailure &failure : failures) {
+        const Search::FileAccessError error(failure.path, failure.reason);
+        ErrorLog::write(m_main.guard().logPath(), &error);
+        lines.append(QStringLiteral("%1: %2").arg(failure.path, failure.reason));
+    }
+    m_main.dialogs().message(this, QString::fromLatin1(Tmainfrm::kTitle),
+                             tr("These files could not be changed and keep their content:\n%1").arg(shortList(lines)),
+                             Dialogs::Icon::Error, Dialogs::Ok);
 }
 
 void TFR_Form::Button6Click() {

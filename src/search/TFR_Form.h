@@ -92,4 +92,6 @@ private:
     // Tells the user which file stopped a run and why, then lets the error
     // go on to the error log.
     [[noreturn]] void reportFileError(const Search::FileAccessError &error);
+    void reportFailures(const QList<Search::FileFailure> &failures);
+    static QString shortList(const QStringList &lines);
 };

@@ -3,6 +3,7 @@
 #include "convert/core/Cp1251.h"
 #include "search/core/SearchErrors.h"
 #include "search/core/SearchInFiles.h"
+#include "storage/core/FileWriter.h"
 #include "support/CodecFixtures.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,7 +76,8 @@ private slots:
     void replaceWritesOnlyChangedFiles();
     void replaceKeepsLineBreaksEncodingAndPermissions();
     void replaceKeepsSymbolicLink();
-    void replaceStopsAtUnencodableReplacement();
+    void failingFilesKeepTheirContent();
+    void fileReachedTwiceCountsOnce();
     void progressCancels();
 };
 
@@ -442,23 +445,61 @@ void SearchInFilesTest::replaceKeepsSymbolicLink() {
     QCOMPARE(readBytes(target), QByteArray("aBc"));
 }
 
-void SearchInFilesTest::replaceStopsAtUnencodableReplacement() {
+void SearchInFilesTest::failingFilesKeepTheirContent() {
     Tree tree;
     // Pure ASCII is single-byte text too: the first file is UTF-8 by its ё.
     const QString first = tree.add(u"1.txt"_qs, u"abc ё"_qs.toUtf8());
     const QString single = tree.add(u"2.txt"_qs, Cp1251::encode(u"abc ж"_qs));
-    const QString last = tree.add(u"3.txt"_qs, "abc");
-    try {
-        replaceTextInFiles({first, single, last}, u"b"_qs, u"☃"_qs);
-        QFAIL("no exception");
-    } catch (const FileAccessError &error) {
-        QCOMPARE(error.filePath(), single);
-        QCOMPARE(error.changedFiles(), 1);
-    }
-    // The files before keep their new text; the failing one and those after are untouched.
+    const QString folder = tree.path(u"3.txt"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray large = QByteArray("abc ").repeated(100) + u"ё"_qs.toUtf8();
+    const QString full = tree.add(u"4.txt"_qs, large);
+    const QString last = tree.add(u"5.txt"_qs, u"ёabc"_qs.toUtf8());
+    // A disk that takes no file of more than 100 bytes.
+    FileWriter::failWritesForTesting(ENOSPC, 100);
+    const FileReplaceResult result = replaceTextInFiles({first, single, folder, full, last}, u"b"_qs, u"☃"_qs);
+    FileWriter::failWritesForTesting(0, -1);
+
+    QCOMPARE(result.changedFiles, 2);
+    QCOMPARE(result.replacements, 2);
     QCOMPARE(readBytes(first), u"a☃c ё"_qs.toUtf8());
+    QCOMPARE(readBytes(last), u"ёa☃c"_qs.toUtf8());
     QCOMPARE(readBytes(single), Cp1251::encode(u"abc ж"_qs));
-    QCOMPARE(readBytes(last), QByteArray("abc"));
+    QCOMPARE(readBytes(full), large);
+    QStringList failed;
+    for (const FileFailure &failure : result.failures) {
+        QCOMPARE(failure.path, (QStringList{first, single, folder, full, last}).at(failure.index));
+        QVERIFY(!failure.reason.isEmpty());
+        failed.append(failure.path);
+    }
+    QCOMPARE(failed, (QStringList{single, folder, full}));
+    QCOMPARE(result.failures.last().reason, u"No space left on device"_qs);
+    // No temporary file is left behind.
+    QCOMPARE(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+void SearchInFilesTest::fileReachedTwiceCountsOnce() {
+    Tree tree;
+    const QString target = tree.add(u"target.txt"_qs, "a-a");
+    const QString link = tree.path(u"link.txt"_qs);
+    const QString hard = tree.path(u"hard.txt"_qs);
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString other = tree.add(u"other.txt"_qs, "a");
+    QVERIFY(QFile::link(tree.path(), tree.path(u"folder"_qs)));
+    const QString throughFolder = tree.path(u"folder/target.txt"_qs);
+    const QStringList files{link, target, other, hard, throughFolder, target};
+
+    // A search names each listed name that holds the text.
+    QCOMPARE(searchTextInFiles(files, u"a"_qs).foundFiles, files);
+    // The replacement holds the search text: a second visit would double it again.
+    const FileReplaceResult result = replaceTextInFiles(files, u"a"_qs, u"aa"_qs);
+    QCOMPARE(result.changedFiles, 2);
+    QCOMPARE(result.replacements, 3);
+    QVERIFY(result.failures.isEmpty());
+    QCOMPARE(readBytes(target), QByteArray("aa-aa"));
+    QCOMPARE(readBytes(other), QByteArray("aa"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void SearchInFilesTest::progressCancels() {

@@ -15,9 +15,8 @@ public:
     explicit TextDocument(QString text, qsizetype caret = 0) : m_text(std::move(text)), m_caret(caret) {}
 
     const QString &text() const { return m_text; }
-    const QString &textWithLf() override {
-        m_lf = m_text;
-        m_lf.replace(u"\r\n"_qs, u"\n"_qs);
+    const TemplateText &templateText() override {
+        m_lf = TemplateText(QString(m_text).replace(u"\r\n"_qs, u"\n"_qs));
         return m_lf;
     }
     qsizetype caretOffset() const override { return m_caret; }
@@ -40,7 +39,7 @@ public:
 
 private:
     QString m_text;
-    QString m_lf;
+    TemplateText m_lf;
     qsizetype m_caret;
     std::optional<TemplateMatch> m_selection;
 };
@@ -77,6 +76,7 @@ private slots:
     void pathologicalPatternEnds();
     void replaceAllStoppedByTheLimitSaysSo();
     void replaceAllIsLinear();
+    void offsetsMapAcrossBlocks();
 };
 
 void TemplateSearchTest::findSelects_data() {
@@ -315,6 +315,34 @@ void TemplateSearchTest::replaceAllIsLinear() {
     QCOMPARE(outcome.replaced, 200'000);
     QVERIFY2(timer.elapsed() < 10'000, "replace-all took too long");
     QVERIFY(document.text().startsWith(u"word# word# word# word#\r\nword#"_qs));
+}
+
+// Against a plain count over the text: lines of every length, across many
+// blocks of the break index, and a NUL that ends the subject.
+void TemplateSearchTest::offsetsMapAcrossBlocks() {
+    QString lf;
+    for (int line = 0; lf.size() < 20'000; ++line) lf += QString(line * 37 % 301, u'x') + u'\n';
+    lf += u"tail"_qs;
+    const QString withNul = lf + QChar(u'\0') + u"after\nthe NUL"_qs;
+    const TemplateText text(withNul);
+    QCOMPARE(text.subject(), QStringView(lf));
+    const QString crlf = QString(lf).replace(u"\n"_qs, u"\r\n"_qs);
+    qsizetype breaks = 0;
+    for (qsizetype s = 0; s <= lf.size(); ++s) {
+        QCOMPARE(text.documentOffset(s), s + breaks);
+        QCOMPARE(text.lineOf(s), breaks + 1);
+        // Each document offset of this character, and of the CR LF it may
+        // be, stands for it.
+        QCOMPARE(text.subjectOffset(s + breaks), s);
+        if (s < lf.size() && lf.at(s) == u'\n') {
+            QCOMPARE(crlf.mid(s + breaks, 2), u"\r\n"_qs);
+            QCOMPARE(text.subjectOffset(s + breaks + 1), s);
+            ++breaks;
+        }
+    }
+    QCOMPARE(text.subjectOffset(crlf.size() + 5), lf.size() + 5);
+    QCOMPARE(TemplateText().subjectOffset(3), 3);
+    QCOMPARE(TemplateText().documentOffset(0), 0);
 }
 
 QTEST_GUILESS_MAIN(TemplateSearchTest)

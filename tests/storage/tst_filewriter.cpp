@@ -112,6 +112,46 @@ private slots:
         QCOMPARE(readBytes(target), old);
     }
 
+    // Files prepared together and put in place with their folders' syncs
+    // left for later: one that fails keeps its old content and says why.
+    void preparedFilesCommitWithFoldersSyncedLater() {
+        QTemporaryDir dir;
+        const QString small = dir.filePath("small.txt"), large = dir.filePath("large.txt");
+        const QString fresh = dir.filePath("sub/new.txt");
+        writeBytes(small, "old");
+        writeBytes(large, "old");
+        QVERIFY(QDir().mkdir(dir.filePath("sub")));
+        // A disk that takes no file of more than 100 bytes.
+        FileWriter::failWritesForTesting(ENOSPC, 100);
+        const std::pair<QString, QByteArray> files[] = {{small, "new"}, {large, text(1000, 'n')}, {fresh, "fresh"}};
+        std::vector<std::unique_ptr<FileWriter>> writers;
+        QStringList prepared;
+        for (const auto &[path, bytes] : files) {
+            writers.push_back(std::make_unique<FileWriter>(path));
+            FileWriter &writer = *writers.back();
+            if (writer.open(QIODevice::WriteOnly) && writer.write(bytes) == bytes.size() && writer.prepare())
+                prepared.append(path);
+        }
+        FileWriter::failWritesForTesting(0, -1);
+        QCOMPARE(prepared, (QStringList{small, fresh}));
+        QCOMPARE(writers[1]->errorString(), QString("No space left on device"));
+        // Prepared, the targets are still as they were.
+        QCOMPARE(readBytes(small), QByteArray("old"));
+        QVERIFY(!QFile::exists(fresh));
+        std::vector<QByteArray> folders;
+        for (const auto &writer : writers) {
+            QCOMPARE(writer->commit(FileWriter::FolderSync::Later), prepared.contains(writer->path()));
+            folders.push_back(writer->folderToSync());
+        }
+        QCOMPARE(folders,
+                 (std::vector<QByteArray>{QFile::encodeName(dir.path()), {}, QFile::encodeName(dir.filePath("sub"))}));
+        FileWriter::syncFolders(folders);
+        QCOMPARE(readBytes(small), QByteArray("new"));
+        QCOMPARE(readBytes(large), QByteArray("old"));
+        QCOMPARE(readBytes(fresh), QByteArray("fresh"));
+        QCOMPARE(namesIn(dir.path()).filter(".velmora"), QStringList());
+    }
+
     // Other names of the file, its owner, group and permissions all stay.
     void replacementKeepsLinksOwnerAndPermissions_data() {
         QTest::addColumn<bool>("secondLink");

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,12 +54,12 @@ class OrderedRun {
 public:
     explicit OrderedRun(qsizetype count) : m_count(count), m_computed(size_t(count), false) {}
 
-    // Starts the workers; `work(index)` runs on a worker thread and must call
-    // computed(index) once the file's result is in.
-    void start(std::function<void(qsizetype)> work) {
+    // Starts the workers, at most `maxThreads`; `work(index)` runs on a
+    // worker thread and must call computed(index) once the file's result is in.
+    void start(std::function<void(qsizetype)> work, qsizetype maxThreads = MaxThreads) {
         m_work = std::move(work);
         const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
-        const qsizetype threads = std::min({cores, MaxThreads, m_count});
+        const qsizetype threads = std::min({cores, maxThreads, m_count});
         for (qsizetype i = 0; i < threads; ++i) m_threads.emplace_back([this] { runWorker(); });
     }
     ~OrderedRun() { finish(); }
@@ -234,10 +236,15 @@ FileCollection collectFiles(const QString &folder, const QString &mask, const Fi
     qsizetype filesSoFar = 0;
     while (!level.empty() && !result.cancelled) {
         OrderedRun run(qsizetype(level.size()));
-        run.start([&](qsizetype i) {
-            readFolder(encodedMask, *level[size_t(i)]);
-            run.computed(i);
-        });
+        // Reading folders gains little from more threads: they meet in the
+        // file system's locks.
+        constexpr qsizetype FolderThreads = 4;
+        run.start(
+            [&](qsizetype i) {
+                readFolder(encodedMask, *level[size_t(i)]);
+                run.computed(i);
+            },
+            FolderThreads);
         std::vector<FolderListing *> next;
         for (size_t i = 0; i < level.size(); ++i) {
             FolderListing &listing = *level[i];
@@ -775,16 +782,38 @@ private:
     int m_fd;
 };
 
+// Which file a name reaches: two names of one file (a link and its target,
+// hard links, a name listed twice) are one file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+struct FileIdentityHash {
+    size_t operator()(const FileIdentity &id) const {
+        return std::hash<std::uint64_t>()(std::uint64_t(id.inode) * 31 + std::uint64_t(id.device));
+    }
+};
+
+using FileIdentities = std::unordered_set<FileIdentity, FileIdentityHash>;
+
 // Plain system calls: this runs for every listed file, and Qt's file classes
 // add several status queries per file.
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString &path, FileIdentity &identity, bool *isLink = nullptr) {
+    const QByteArray name = QFile::encodeName(path);
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int opened = ::open(name.constData(), isLink ? flags | O_NOFOLLOW : flags);
+    if (isLink) *isLink = opened < 0 && errno == ELOOP;
+    if (isLink && *isLink) opened = ::open(name.constData(), flags);
+    FileDescriptor fd(opened);
     if (fd.get() < 0) throw FileAccessError(path, errnoText(errno));
     struct stat info {};
     if (fstat(fd.get(), &info) != 0) throw FileAccessError(path, errnoText(errno));
     // Pipes, devices and folders would block, never end or not read at all.
     if (!S_ISREG(info.st_mode)) throw FileAccessError(path, QStringLiteral("Not a regular file"));
+    identity = {info.st_dev, info.st_ino};
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
@@ -801,16 +830,6 @@ QByteArray readFile(const QString &path) {
     return bytes;
 }
 
-// Through the file writer: an interrupted run or a full disk leaves the old
-// or the new content, never a mix; permissions, owner and hard links stay.
-void writeFileAtomically(const QString &path, const QByteArray &bytes) {
-    try {
-        FileWriter::writeWhole(path, bytes);
-    } catch (const FileWriteError &error) {
-        throw FileAccessError(path, error.reason());
-    }
-}
-
 QString withoutLineBreaks(QString text) {
     text.remove(u'\r');
     text.remove(u'\n');
@@ -821,10 +840,53 @@ QString withoutLineBreaks(QString text) {
 struct FileOutcome {
     std::exception_ptr error;      // reading or matching, known once computed
     std::exception_ptr writeError; // read only after the run has finished
+    FileIdentity identity;
+    QByteArray place; // replace only: see placeOf()
     bool found = false;
     int replacements = 0;
+    bool skip = false; // set before the file is released: reached before
     bool written = false;
+    QByteArray folderToSync;
 };
+
+// The file's new content through the file writer: written and synced beside
+// the file while the worker waits for the run to reach it, then in its place.
+// An interrupted run or a full disk leaves the file with its old or its new
+// content, never a mix, and the new content is on the disk before it
+// replaces the old. The folder's sync, which makes the rename durable, is
+// left for the end of the run, once for each folder.
+std::unique_ptr<FileWriter> prepareFile(const QString &path, const QByteArray &bytes) {
+    auto writer = std::make_unique<FileWriter>(path);
+    if (!writer->open(QIODevice::WriteOnly) || writer->write(bytes) != bytes.size() || !writer->prepare())
+        throw FileAccessError(path, writer->errorString());
+    return writer;
+}
+
+// Where a name leads, by what a rename into place keeps: the folder (by its
+// identity, so a folder reached through a link counts as itself) and the
+// name in it, a symbolic link at the end followed first. Empty when the
+// name leads nowhere.
+QByteArray placeOf(const QString &path, bool isLink) {
+    QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (isLink) {
+        char resolved[PATH_MAX];
+        if (!realpath(name.constData(), resolved)) return {};
+        name = resolved;
+    }
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.first(slash);
+    // The files of a folder stand together in the list: its identity is
+    // looked up once for them.
+    thread_local QByteArray lastFolder;
+    thread_local QByteArray lastKey;
+    if (folder != lastFolder) {
+        if (::stat(folder.constData(), &info) != 0) return {};
+        lastFolder = folder;
+        lastKey = QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+    }
+    return lastKey + '/' + name.sliced(slash + 1);
+}
 
 } // namespace
 
@@ -837,7 +899,7 @@ TextSearchResult searchTextInFiles(const QStringList &files, const QString &text
     run.start([&](qsizetype i) {
         FileOutcome &outcome = outcomes[size_t(i)];
         try {
-            outcome.found = matcher.contains(readFile(files.at(i)));
+            outcome.found = matcher.contains(readFile(files.at(i), outcome.identity));
         } catch (...) {
             outcome.error = std::current_exception();
         }
@@ -866,60 +928,90 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
     const FileTextMatcher matcher(searchText);
     const QString newText = withoutLineBreaks(replacement);
     std::vector<FileOutcome> outcomes(size_t(files.size()));
-    std::atomic<qsizetype> firstWriteError = files.size();
-    // Files are read and matched ahead; a file is written only once it is
-    // released, so a cancelled run or a file that cannot be read or whose
-    // encoding cannot hold the replacement leaves the files after it as they were.
+    // Files are read, matched and their new content prepared ahead on
+    // several threads; a file replaces its content only once the run has
+    // reached it, so a cancelled run leaves the files after it as they were.
     OrderedRun run(files.size());
     run.start([&](qsizetype i) {
         FileOutcome &outcome = outcomes[size_t(i)];
         const QString &path = files.at(i);
         QByteArray bytes;
         try {
-            bytes = matcher.replaced(readFile(path), newText, path, outcome.replacements);
+            bool isLink = false;
+            bytes = matcher.replaced(readFile(path, outcome.identity, &isLink), newText, path, outcome.replacements);
+            outcome.place = placeOf(path, isLink);
         } catch (...) {
             outcome.error = std::current_exception();
         }
         run.computed(i);
-        if (outcome.error || outcome.replacements == 0 || !run.waitReleased(i) || firstWriteError < i) return;
+        if (outcome.replacements == 0 || outcome.error) return;
+        std::unique_ptr<FileWriter> writer;
         try {
-            writeFileAtomically(path, bytes);
-            outcome.written = true;
+            writer = prepareFile(path, bytes);
         } catch (...) {
             outcome.writeError = std::current_exception();
-            qsizetype known = firstWriteError;
-            while (i < known && !firstWriteError.compare_exchange_weak(known, i)) {}
+            return;
+        }
+        if (!run.waitReleased(i) || outcome.skip) return;
+        if (writer->commit(FileWriter::FolderSync::Later)) {
+            outcome.written = true;
+            outcome.folderToSync = writer->folderToSync();
+        } else {
+            outcome.writeError = std::make_exception_ptr(FileAccessError(path, writer->errorString()));
         }
     });
-    qsizetype stoppedAt = files.size();
-    for (qsizetype i = 0; i < files.size() && firstWriteError == files.size(); ++i) {
+    // Every file reached so far, by its identity and by its place (a file
+    // renamed into place has a new identity): a file reached again under
+    // another name is neither replaced nor counted again.
+    FileIdentities reachedFiles;
+    QSet<QByteArray> reachedPlaces;
+    std::exception_ptr fatal;
+    qsizetype reached = 0;
+    for (; reached < files.size(); ++reached) {
+        const qsizetype i = reached;
         if (progress && !progress(i, files.size(), files.at(i))) {
             result.cancelled = true;
             break;
         }
-        run.release(i);
         run.waitComputed(i);
-        if (outcomes[size_t(i)].error) {
-            stoppedAt = i;
-            break;
+        FileOutcome &outcome = outcomes[size_t(i)];
+        if (outcome.error) {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const FileAccessError &) {
+                run.release(i); // told with the others at the end
+                continue;
+            } catch (...) {
+                fatal = std::current_exception();
+                break;
+            }
         }
+        const bool seenFile = !reachedFiles.insert(outcome.identity).second;
+        const bool seenPlace = reachedPlaces.contains(outcome.place);
+        if (!outcome.place.isEmpty()) reachedPlaces.insert(outcome.place);
+        outcome.skip = seenFile || seenPlace;
+        run.release(i);
     }
     run.finish();
-    for (const FileOutcome &outcome : outcomes) {
+    std::vector<QByteArray> folders;
+    for (size_t i = 0; i < size_t(reached); ++i) {
+        const FileOutcome &outcome = outcomes[i];
         if (outcome.written) {
             ++result.changedFiles;
             result.replacements += outcome.replacements;
+            folders.push_back(outcome.folderToSync);
+        } else if ((outcome.error || outcome.writeError) && !outcome.skip) {
+            try {
+                std::rethrow_exception(outcome.error ? outcome.error : outcome.writeError);
+            } catch (const FileAccessError &error) {
+                result.failures.append({qsizetype(i), files.at(qsizetype(i)), error.reason()});
+            } catch (const std::exception &error) { // such as no memory for the new content
+                result.failures.append({qsizetype(i), files.at(qsizetype(i)), QString::fromLocal8Bit(error.what())});
+            }
         }
     }
-    stoppedAt = std::min<qsizetype>(stoppedAt, firstWriteError);
-    if (stoppedAt < files.size()) {
-        const FileOutcome &failed = outcomes[size_t(stoppedAt)];
-        try {
-            std::rethrow_exception(failed.error ? failed.error : failed.writeError);
-        } catch (const FileAccessError &error) {
-            throw FileAccessError(error.filePath(), error.reason(), result.changedFiles);
-        }
-    }
+    FileWriter::syncFolders(std::move(folders));
+    if (fatal) std::rethrow_exception(fatal);
     return result;
 }
 

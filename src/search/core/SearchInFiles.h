@@ -46,25 +46,32 @@ struct TextSearchResult {
 // cannot be read.
 TextSearchResult searchTextInFiles(const QStringList &files, const QString &text, const FileProgress &progress = {});
 
+// A listed file that could not be read, matched or written.
+struct FileFailure {
+    qsizetype index = 0; // in the list
+    QString path;
+    QString reason;
+};
+
 struct FileReplaceResult {
-    int changedFiles = 0; // files in which at least one occurrence was replaced
-    int replacements = 0; // occurrences replaced in all files
+    int changedFiles = 0;        // files in which at least one occurrence was replaced
+    int replacements = 0;        // occurrences replaced in all files
+    QList<FileFailure> failures; // in list order
     bool cancelled = false;
 };
 
 // Replaces every occurrence of `searchText` by `replacement` (with its CR and
 // LF characters removed) in each listed file, left to right, without looking
 // into inserted text. Only files with an occurrence are written, each one
-// atomically, in its own encoding, keeping every other byte, its permissions
-// and its line breaks. An empty search text changes nothing. Files are read
-// and matched on several threads and written as the run reaches them in
-// list order: a file is written only when every file before it could be read
-// and matched, and the progress told of it went on. Throws FileAccessError
-// for the first file in list order that cannot be read or written (or whose
-// encoding cannot hold the replacement): the files before it keep their new
-// content and no file after it is written (only a write that fails can find up to
-// a thread's worth of later files written already, and changedFiles()
-// counts them).
+// atomically through the file writer (its new content on the disk before it
+// replaces the old), in its own encoding, keeping every other byte, its
+// permissions and its line breaks. A file reached under several names is
+// replaced once, under the first. An empty search text changes nothing.
+// Files are read and matched on several threads and written in batches in
+// list order. A file that cannot be read or written, or whose encoding cannot
+// hold the replacement, keeps its content and is listed in `failures`; the
+// run goes on with the others. A cancelled run writes the files before the
+// one at which the progress said stop, and none after.
 FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText, const QString &replacement,
                                      const FileProgress &progress = {});
 

@@ -8,6 +8,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace Search {
@@ -264,6 +265,53 @@ QStringView templateSubject(QStringView text) {
     return nul < 0 ? text : text.first(nul);
 }
 
+TemplateText::TemplateText(QString textWithLf)
+    : m_text(std::move(textWithLf)), m_length(templateSubject(m_text).size()) {
+    const QStringView all = subject();
+    m_blockBreaks.reserve(size_t(m_length / BlockSize + 2));
+    qsizetype breaks = 0;
+    for (qsizetype start = 0; start < m_length; start += BlockSize) {
+        m_blockBreaks.push_back(breaks);
+        breaks += all.sliced(start, std::min(BlockSize, m_length - start)).count(u'\n');
+    }
+    m_blockBreaks.push_back(breaks);
+}
+
+qsizetype TemplateText::breaksBefore(qsizetype subjectOffset) const {
+    const qsizetype offset = std::clamp<qsizetype>(subjectOffset, 0, m_length);
+    const qsizetype block = offset / BlockSize;
+    return m_blockBreaks[size_t(block)] + subject().sliced(block * BlockSize, offset - block * BlockSize).count(u'\n');
+}
+
+qsizetype TemplateText::documentOffset(qsizetype subjectOffset) const {
+    return subjectOffset + breaksBefore(subjectOffset);
+}
+
+qsizetype TemplateText::lineOf(qsizetype subjectOffset) const { return breaksBefore(subjectOffset) + 1; }
+
+qsizetype TemplateText::subjectOffset(qsizetype documentOffset) const {
+    const auto blocks = qsizetype(m_blockBreaks.size()) - 1;
+    if (blocks == 0) return documentOffset;
+    // The last block that starts at or before the offset in the document.
+    qsizetype low = 0, high = blocks - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (middle * BlockSize + m_blockBreaks[size_t(middle)] <= documentOffset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    // Every break of the blocks before it lies before the offset; of this
+    // block's breaks, those whose CR comes before it.
+    qsizetype breaks = m_blockBreaks[size_t(low)];
+    const QStringView all = subject();
+    const qsizetype end = std::min(m_length, (low + 1) * BlockSize);
+    for (qsizetype at = all.indexOf(u'\n', low * BlockSize); at >= 0 && at < end && at + breaks < documentOffset;
+         at = all.indexOf(u'\n', at + 1))
+        ++breaks;
+    return documentOffset - breaks;
+}
+
 TemplateReplacement replaceAllMatches(const TemplatePattern &pattern, QStringView subject, qsizetype startOffset,
                                       const QString &replacement) {
     TemplateReplacement result;
@@ -316,39 +364,18 @@ bool isBlank(const QString &pattern) {
     return std::all_of(pattern.cbegin(), pattern.cend(), [](QChar ch) { return ch.unicode() <= 0x20; });
 }
 
-// The range in document offsets (a break counting two) of a range in the
-// LF text.
-TemplateMatch documentRange(QStringView subject, const TemplateMatch &range) {
-    const QStringView inside = subject.sliced(range.start, range.end - range.start);
-    const qsizetype start = range.start + subject.first(range.start).count(u'\n');
-    return {start, start + inside.size() + inside.count(u'\n')};
+TemplateMatch documentRange(const TemplateText &text, const TemplateMatch &range) {
+    return {text.documentOffset(range.start), text.documentOffset(range.end)};
 }
 
-// The offset into the LF text of a document offset; one inside a break
-// stands for the break's start, one past the end lies past the text's end.
-qsizetype subjectOffset(QStringView subject, qsizetype offset) {
-    qsizetype lineStart = 0; // in the subject
-    qsizetype breaks = 0;
-    for (;;) {
-        const qsizetype lineBreak = subject.indexOf(u'\n', lineStart);
-        if (lineBreak < 0 || lineBreak + breaks >= offset) return offset - breaks;
-        lineStart = lineBreak + 1;
-        ++breaks;
-    }
-}
-
-qsizetype lineOf(QStringView subject, qsizetype offset) {
-    return subject.first(std::min(offset, subject.size())).count(u'\n') + 1;
-}
-
-TemplateOutcome replaceAll(TemplateDocument &document, const TemplatePattern &pattern, QStringView subject,
+TemplateOutcome replaceAll(TemplateDocument &document, const TemplatePattern &pattern, const TemplateText &text,
                            qsizetype start, const TemplateRequest &request) {
     TemplateOutcome outcome;
-    const TemplateReplacement replacement = replaceAllMatches(pattern, subject, start, request.replacement);
-    outcome.message = replacement.stoppedAt ? templateTooComplexMessage(lineOf(subject, *replacement.stoppedAt))
+    const TemplateReplacement replacement = replaceAllMatches(pattern, text.subject(), start, request.replacement);
+    outcome.message = replacement.stoppedAt ? templateTooComplexMessage(text.lineOf(*replacement.stoppedAt))
                                             : templateNotFoundMessage(request.pattern);
     if (replacement.count > 0) {
-        const TemplateMatch range = documentRange(subject, {replacement.start, replacement.end});
+        const TemplateMatch range = documentRange(text, {replacement.start, replacement.end});
         document.replace(range.start, range.end, replacement.text);
         outcome.found = outcome.replaced = replacement.count;
     }
@@ -374,17 +401,18 @@ TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest
     TemplateOutcome outcome;
     if (isBlank(request.pattern)) return outcome;
     const TemplatePattern pattern(request.pattern);
-    const QStringView subject = templateSubject(document.textWithLf());
-    const qsizetype start = request.fromCaret ? subjectOffset(subject, document.caretOffset()) : 0;
+    const TemplateText &text = document.templateText();
+    const QStringView subject = text.subject();
+    const qsizetype start = request.fromCaret ? text.subjectOffset(document.caretOffset()) : 0;
 
-    if (request.replaceMode && request.replaceAll) return replaceAll(document, pattern, subject, start, request);
+    if (request.replaceMode && request.replaceAll) return replaceAll(document, pattern, text, start, request);
 
     std::optional<TemplateMatch> match;
     try {
         match =
             nextMatch(pattern, subject, start, request.fromCaret && !request.replaceMode && !document.hasSelection());
     } catch (const TemplateTooComplexError &error) {
-        outcome.message = templateTooComplexMessage(lineOf(subject, error.offset()));
+        outcome.message = templateTooComplexMessage(text.lineOf(error.offset()));
         return outcome;
     }
     if (!match) {
@@ -392,7 +420,7 @@ TemplateOutcome templateSearch(TemplateDocument &document, const TemplateRequest
         return outcome;
     }
     outcome.found = 1;
-    const TemplateMatch range = documentRange(subject, *match);
+    const TemplateMatch range = documentRange(text, *match);
     document.select(range.start, range.end);
     if (request.replaceMode && confirm && confirm(templateReplaceQuestion(request.pattern, request.replacement))) {
         document.replace(range.start, range.end, request.replacement);

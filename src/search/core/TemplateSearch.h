@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace Search {
 
@@ -67,6 +68,35 @@ private:
 // first NUL character.
 QStringView templateSubject(QStringView text);
 
+// A document's text with one LF per line break, as template search reads it,
+// with a count of the line breaks in every block of it: offsets map between
+// the subject and the document (where a break counts two) by looking at one
+// block, so that a search far down a large text costs no pass over it.
+class TemplateText {
+public:
+    TemplateText() : TemplateText(QString()) {}
+    explicit TemplateText(QString textWithLf);
+
+    const QString &text() const { return m_text; }
+    // Everything before the first NUL character.
+    QStringView subject() const { return QStringView(m_text).first(m_length); }
+    // The document offset of a subject offset.
+    qsizetype documentOffset(qsizetype subjectOffset) const;
+    // The subject offset of a document offset; one inside a break stands for
+    // the break's start, one past the end lies past the subject's end.
+    qsizetype subjectOffset(qsizetype documentOffset) const;
+    // The 1-based line of a subject offset.
+    qsizetype lineOf(qsizetype subjectOffset) const;
+
+private:
+    static constexpr qsizetype BlockSize = 4096;
+    qsizetype breaksBefore(qsizetype subjectOffset) const;
+
+    QString m_text;
+    qsizetype m_length = 0;
+    std::vector<qsizetype> m_blockBreaks; // breaks before each block, then all of them
+};
+
 // Replaces every match from `startOffset` on, left to right, each search
 // starting where the previous match ended; after an empty match a non-empty
 // match at the same place is tried first, then the search moves one
@@ -91,8 +121,8 @@ public:
     virtual ~TemplateDocument() = default;
     // All lines joined by a single LF, no break after the last line. The
     // reference stays valid until the document changes; a document may keep
-    // the string between searches while its text is unchanged.
-    virtual const QString &textWithLf() = 0;
+    // the text between searches while it is unchanged.
+    virtual const TemplateText &templateText() = 0;
     virtual qsizetype caretOffset() const = 0;
     // True when text is selected (a non-empty match found last).
     virtual bool hasSelection() const = 0;

@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +113,33 @@ void FileWriter::writeWhole(const QString &path, QByteArrayView bytes) {
         throw FileWriteError(path, writer.errorString());
 }
 
+namespace {
+
+// Runs work(0) to work(count - 1) on several threads: the disk takes the
+// writes of concurrent syncs together.
+void onThreads(size_t count, const std::function<void(size_t)> &work) {
+    std::atomic<size_t> next = 0;
+    const auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    constexpr size_t MaxThreads = 16;
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < std::min(MaxThreads, count); ++i) threads.emplace_back(run);
+    run();
+    for (std::thread &thread : threads) thread.join();
+}
+
+} // namespace
+
+void FileWriter::syncFolders(std::vector<QByteArray> folders) {
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // Best effort, as for a single file: the renames are done either way.
+    onThreads(folders.size(), [&](size_t i) {
+        if (!folders[i].isEmpty()) syncFolder(folders[i]);
+    });
+}
+
 bool FileWriter::fail(const QString &reason) {
     m_reason = reason;
     setErrorString(reason);
@@ -192,19 +223,34 @@ bool FileWriter::flushBuffer() {
     return error == 0 || failErrno(error);
 }
 
-bool FileWriter::commit() {
-    bool ok = isOpen() && m_reason.isEmpty() && flushBuffer();
-    if (ok && fsync(m_temporaryFd) != 0) ok = failErrno(errno);
-    if (ok) {
-        const int fd = std::exchange(m_temporaryFd, -1);
-        if (::close(fd) != 0) ok = failErrno(errno);
-    }
-    if (ok) ok = m_inPlace ? rewriteInPlace() : replaceByRename();
+bool FileWriter::prepare() {
+    if (!isOpen() || !m_reason.isEmpty() || !flushBuffer()) return false;
+    // A new file: syncing its data syncs its size too.
+    if (fdatasync(m_temporaryFd) != 0) return failErrno(errno);
+    m_prepared = true;
+    return true;
+}
+
+bool FileWriter::commit() { return commit(FolderSync::Now); }
+
+bool FileWriter::commit(FolderSync folderSync) {
+    m_folderToSync.clear();
+    if ((m_prepared || prepare()) && replaceTarget(folderSync)) return true;
+    discard();
+    return false;
+}
+
+// The complete, synced temporary file takes the target's place.
+bool FileWriter::replaceTarget(FolderSync folderSync) {
+    bool ok = true;
+    const int fd = std::exchange(m_temporaryFd, -1);
+    if (::close(fd) != 0) ok = failErrno(errno);
+    if (ok) ok = m_inPlace ? rewriteInPlace() : replaceByRename(folderSync);
     discard();
     return ok;
 }
 
-bool FileWriter::replaceByRename() {
+bool FileWriter::replaceByRename(FolderSync folderSync) {
     if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
         const int error = errno;
         // A file mounted on its own cannot be renamed over: rewrite it.
@@ -212,7 +258,10 @@ bool FileWriter::replaceByRename() {
         return failErrno(error);
     }
     m_temporary.clear(); // it is the target now
-    syncFolder(NativePath::folderOf(m_target));
+    if (folderSync == FolderSync::Now)
+        syncFolder(NativePath::folderOf(m_target));
+    else
+        m_folderToSync = NativePath::folderOf(m_target);
     return true;
 }
 
@@ -245,6 +294,7 @@ bool FileWriter::rewriteInPlace() {
 }
 
 void FileWriter::discard() {
+    m_prepared = false;
     if (m_temporaryFd >= 0) ::close(std::exchange(m_temporaryFd, -1));
     if (m_targetFd >= 0) ::close(std::exchange(m_targetFd, -1));
     if (!m_temporary.isEmpty()) ::unlink(m_temporary.constData());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <stdexcept>
 #include <sys/types.h>
+#include <vector>
 
 // A write that failed: ‘Cannot create file "%1". %2’ with the path and the
 // reason (the system's, e.g. "No space left on device").
@@ -66,6 +67,21 @@ public:
     // Writes `bytes` as the whole content of `path`; throws FileWriteError.
     static void writeWhole(const QString &path, QByteArrayView bytes);
 
+    // Writes out the content and syncs the temporary file to disk; the target
+    // stays as it was until commit(). Files prepared on several threads at
+    // once share the disk's work.
+    bool prepare();
+
+    // For many files written at once: commit(FolderSync::Later) leaves the
+    // sync of the target's folder (which makes the rename durable) to the
+    // caller, who syncs the folders of all the files once with syncFolders().
+    enum class FolderSync { Now, Later };
+    bool commit(FolderSync folderSync);
+    // The folder commit(FolderSync::Later) left to sync; empty when none is due.
+    const QByteArray &folderToSync() const { return m_folderToSync; }
+    // Syncs each folder once, several at a time.
+    static void syncFolders(std::vector<QByteArray> folders);
+
     // Tests only: every file write fails with `error` once `limit` bytes of
     // the file have been written (as on a full disk); a negative limit ends it.
     static void failWritesForTesting(int error, qint64 limit);
@@ -87,13 +103,16 @@ private:
     uid_t m_owner = 0;
     gid_t m_group = 0;
     bool m_inPlace = false;
+    bool m_prepared = false; // the temporary file is complete and on the disk
+    QByteArray m_folderToSync;
 
     bool fail(const QString &reason);
+    bool replaceTarget(FolderSync folderSync);
     bool failErrno(int error);
     bool prepareTarget();
     bool createTemporary();
     bool flushBuffer();
-    bool replaceByRename();
+    bool replaceByRename(FolderSync folderSync);
     bool rewriteInPlace();
     void discard();
 };

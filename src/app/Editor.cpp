@@ -506,7 +506,8 @@ void Editor::replaceSelection(const QString &text) {
 
 bool Editor::replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert) {
     if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE)
-        || SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE || SendScintilla(SCI_GETSELECTIONEMPTY))
+        || SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE || SendScintilla(SCI_GETSELECTIONEMPTY)
+        || isReadOnly())
         return false;
     const long start = SendScintilla(SCI_GETSELECTIONSTART), end = SendScintilla(SCI_GETSELECTIONEND);
     const auto *text = reinterpret_cast<const char *>(

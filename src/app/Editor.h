@@ -112,7 +112,8 @@ public:
     // is selected, the view left to the caller (showing the caret at the end
     // of a long line lays that line out). Skips the text form of the
     // selection, which costs several passes over a large one. False, with
-    // nothing done, for an empty, column or multiple selection.
+    // nothing done, for an empty, column or multiple selection and in a
+    // read-only editor.
     bool replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert);
     qint64 selectionLength() const;
     qint64 selectionStartOffset() const;

@@ -171,6 +171,14 @@ void printMimeRows() {
     Editor &e = window().edit();
     const double conversion = bestOfThree([&] { e.replaceSelectionUtf8(base64OfSelection); });
     printRow("50 MB selection: MIME Encode, conversion", conversion, selectionCopySeconds(), "<= 3");
+    // And back, from the one line of Base64 the last run left.
+    e.selectAll();
+    const double decode = seconds([&] {
+        e.replaceSelectionUtf8([](QByteArrayView utf8) {
+            return Cp1251::decodeToUtf8Lf(TransferCoders::base64Decode(TransferCoders::selectionBytesOfUtf8(utf8)));
+        });
+    });
+    printRow("50 MB selection: MIME Decode, conversion", decode, selectionCopySeconds(), "<= 3");
     e.loadText(window().text.left(7864320));
     e.selectAll();
     e.replaceSelectionUtf8(base64OfSelection);

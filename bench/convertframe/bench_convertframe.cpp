@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -60,9 +61,16 @@ struct Window {
     }
 };
 
-Window &window() {
-    static Window w;
+// Made on first use and freed before the application object goes: a window
+// left to the static destructors would outlive it.
+std::unique_ptr<Window> &windowSlot() {
+    static std::unique_ptr<Window> w;
     return w;
+}
+
+Window &window() {
+    if (!windowSlot()) windowSlot() = std::make_unique<Window>();
+    return *windowSlot();
 }
 
 double seconds(const std::function<void()> &step) {
@@ -169,8 +177,9 @@ void printLimitRow(const char *work, double ours) {
 // about 10 MB that MIME Encode makes of 7.5 MB.
 void printMimeRows() {
     Editor &e = window().edit();
+    const double copy = selectionCopySeconds(); // first: it leaves its own text behind
     const double conversion = bestOfThree([&] { e.replaceSelectionUtf8(base64OfSelection); });
-    printRow("50 MB selection: MIME Encode, conversion", conversion, selectionCopySeconds(), "<= 3");
+    printRow("50 MB selection: MIME Encode, conversion", conversion, copy, "<= 3");
     // And back, from the one line of Base64 the last run left.
     e.selectAll();
     const double decode = seconds([&] {
@@ -178,7 +187,7 @@ void printMimeRows() {
             return Cp1251::decodeToUtf8Lf(TransferCoders::base64Decode(TransferCoders::selectionBytesOfUtf8(utf8)));
         });
     });
-    printRow("50 MB selection: MIME Decode, conversion", decode, selectionCopySeconds(), "<= 3");
+    printRow("50 MB selection: MIME Decode, conversion", decode, copy, "<= 3");
     e.loadText(window().text.left(7864320));
     e.selectAll();
     e.replaceSelectionUtf8(base64OfSelection);
@@ -202,6 +211,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printMimeRows();
+    windowSlot().reset();
     benchmark::Shutdown();
     return 0;
 }

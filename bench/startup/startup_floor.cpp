@@ -2,6 +2,8 @@
 // editor, ending at its first paint.
 #include "common/PaintWatch.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <Qsci/qsciscintilla.h>
 
@@ -11,5 +13,7 @@ int main(int argc, char **argv) {
     editor.resize(704, 420);
     PaintWatch watch(&editor);
     editor.show();
-    return watch.waitForPaint() ? 0 : 1;
+    // Start-up ends at the first paint; tearing the window down is not part
+    // of it, for either program.
+    std::_Exit(watch.waitForPaint() ? 0 : 1);
 }

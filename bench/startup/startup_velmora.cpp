@@ -5,6 +5,8 @@
 #include "common/PaintWatch.h"
 #include "program/ProgramSubsystems.h"
 
+#include <cstdlib>
+
 int main(int argc, char **argv) {
     VelmoraApplication app(argc, argv);
     const QString programDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
@@ -12,5 +14,7 @@ int main(int argc, char **argv) {
     window.setTerminate({});
     PaintWatch watch(&window);
     window.show();
-    return watch.waitForPaint() ? 0 : 1;
+    // Start-up ends at the first paint; tearing the window down is not part
+    // of it, for either program.
+    std::_Exit(watch.waitForPaint() ? 0 : 1);
 }

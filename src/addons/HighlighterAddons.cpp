@@ -128,12 +128,18 @@ void loadColorFile(Tmainfrm &main, QsciLexer *lexer, const QString &path) {
         if (doc->Edit->highlighter() == lexer) doc->Edit->setEditorFont(doc->Edit->currentSettings().font);
 }
 
+// Each highlighter reads its file when it is first used; those that
+// documents show now take their new looks at once.
 void UpdateHighlighters(Tmainfrm &main) {
     const QString folder = main.programFile(QStringLiteral("highlighters"));
     if (!QFileInfo(folder).isDir()) return;
-    for (const auto &[file, component] : kColorFiles)
-        loadColorFile(main, main.highlighters()->byComponent(QLatin1String(component)),
-                      folder + QLatin1Char('/') + QLatin1String(file));
+    HighlighterRegistry *registry = main.highlighters();
+    for (const auto &[file, component] : kColorFiles) {
+        QsciLexer *lexer = registry->byComponent(QLatin1String(component));
+        const QString path = folder + QLatin1Char('/') + QLatin1String(file);
+        registry->setPendingLooks(lexer, [&main, lexer, path] { loadColorFile(main, lexer, path); });
+    }
+    for (TEditFrm *doc : main.documents()) registry->ensureLooks(doc->Edit->highlighter());
 }
 
 void ApplyUserHighlighter(Tmainfrm &main, const CommandSender &entry) {

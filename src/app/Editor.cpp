@@ -719,6 +719,39 @@ void Editor::replaceSelection(const QString &text) {
     SendScintilla(SCI_SCROLLCARET);
 }
 
+bool Editor::replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert) {
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE)
+        || SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE || SendScintilla(SCI_GETSELECTIONEMPTY)
+        || isReadOnly())
+        return false;
+    const long start = SendScintilla(SCI_GETSELECTIONSTART), end = SendScintilla(SCI_GETSELECTIONEND);
+    const auto *text = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    const QByteArrayView old(text, end - start);
+    const QByteArray result = convert(old);
+    // Only the differing middle is replaced: a case change of a large text
+    // leaves most of it, and its undo step holds the rest.
+    qsizetype head = 0;
+    const qsizetype common = std::min(old.size(), result.size());
+    while (head < common && old[head] == result[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && old[old.size() - 1 - tail] == result[result.size() - 1 - tail]) ++tail;
+    // Both ends on character boundaries: no edit splits a UTF-8 sequence.
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    while (head > 0 && head < old.size() && continuation(old[head])) --head;
+    while (tail > 0 && continuation(old[old.size() - tail])) --tail;
+    if (head < old.size() || head < result.size()) {
+        const qsizetype inserted = result.size() - head - tail;
+        const WrapPause pause(*this, std::max(inserted, old.size() - head - tail));
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start + head), static_cast<long>(end - tail));
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(inserted), result.constData() + head);
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start + result.size()));
+    return true;
+}
+
 qint64 Editor::selectionStartOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONSTART)); }
 qint64 Editor::selectionEndOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONEND)); }
 

@@ -123,6 +123,15 @@ public:
 
     QString selectedTextCrLf() const;
     void replaceSelection(const QString &text);
+    // Replaces a selection of one range by what `convert` makes of its UTF-8
+    // bytes (LF breaks in, LF breaks out), as one undoable step that spans
+    // only the bytes that differ; the caret ends behind the result and nothing
+    // is selected, the view left to the caller (showing the caret at the end
+    // of a long line lays that line out). Skips the text form of the
+    // selection, which costs several passes over a large one. False, with
+    // nothing done, for an empty, column or multiple selection and in a
+    // read-only editor.
+    bool replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert);
     qint64 selectionLength() const;
     qint64 selectionStartOffset() const;
     qint64 selectionEndOffset() const;

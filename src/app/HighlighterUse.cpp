@@ -28,6 +28,7 @@ QString Tmainfrm::languageNameOf(TEditFrm *doc) const {
 }
 
 void Tmainfrm::applyHighlighter(TEditFrm *doc, QsciLexer *lexer) {
+    m_highlighters->ensureLooks(lexer);
     doc->Edit->setHighlighter(lexer);
     setStatusPanel(1, languageNameOf(doc));
 }

@@ -32,6 +32,8 @@ struct Command {
     const char *caption;
     Conversion conversion;
     QKeySequence shortcut = {};
+    // The same conversion on the editor's UTF-8 form, where one is quicker.
+    TransformFrame::Utf8Conversion utf8 = {};
 };
 
 const QString kCaseMenu = QStringLiteral("caseMenu");
@@ -41,12 +43,16 @@ const QString kCaseMenu = QStringLiteral("caseMenu");
 // their own menu's category.
 QAction *addSelectionCommand(Tmainfrm &main, const Command &c, const QString &category, Rule rule,
                              bool plainItem = false) {
-    CommandSpec spec{
-        .name = QString::fromLatin1(c.name),
-        .caption = QObject::tr(c.caption),
-        .category = category,
-        .shortcut = c.shortcut,
-        .execute = [&main, conversion = c.conversion] { TransformFrame::TransformSelection(main, conversion); }};
+    CommandSpec spec{.name = QString::fromLatin1(c.name),
+                     .caption = QObject::tr(c.caption),
+                     .category = category,
+                     .shortcut = c.shortcut,
+                     .execute = [&main, conversion = c.conversion, utf8 = c.utf8] {
+                         if (utf8)
+                             TransformFrame::TransformSelection(main, conversion, utf8);
+                         else
+                             TransformFrame::TransformSelection(main, conversion);
+                     }};
     if (rule == Rule::Selection) spec.update = CommandRules::withSelection(main);
     QAction *action = main.actions().add(spec);
     if (plainItem) action->setProperty("plainMenuItem", true);
@@ -71,11 +77,11 @@ Conversion randomCase(ConvertCommands &module) {
 void registerCaseMenu(Tmainfrm &main, ConvertCommands &module) {
     const QString category = QStringLiteral("Case");
     const std::vector<Command> entries = {
-        {"Uppercase1", "Upper Case", CaseTools::upperCase},
-        {"LowerCase1", "Lower Case", CaseTools::lowerCase},
+        {"Uppercase1", "Upper Case", CaseTools::upperCase, {}, CaseTools::upperCaseUtf8},
+        {"LowerCase1", "Lower Case", CaseTools::lowerCase, {}, CaseTools::lowerCaseUtf8},
         {"RandomCase1", "Random Case", randomCase(module)},
-        {"InvertCase1", "Invert Case", CaseTools::invertCase},
-        {"FromFirstUp1", "From First Up", CaseTools::fromFirstUp},
+        {"InvertCase1", "Invert Case", CaseTools::invertCase, {}, CaseTools::invertCaseUtf8},
+        {"FromFirstUp1", "From First Up", CaseTools::fromFirstUp, {}, CaseTools::fromFirstUpUtf8},
         {"EveryFrazeFirstUp1", "Every Fraze First Up", CaseTools::everyFrazeFirstUp},
         {"EveryWordFirstUp1", "Every Word First Up", CaseTools::everyWordFirstUp},
         {"Convert1", "Convert", Translit::convertLayout},
@@ -180,13 +186,30 @@ Conversion codePage(Tmainfrm &main, TCodeTable source, TCodeTable dest) {
 // The coders work on bytes, so a character without a Windows-1251 byte
 // cannot pass. An encoder says so to the user before the error is logged;
 // for a decoder such a character is just malformed input.
+void tellNotEncodable(Tmainfrm &main) {
+    main.showMessage(QObject::tr("The selection holds characters that Windows-1251 does not have, "
+                                 "so it cannot be encoded. The text is left as it was."),
+                     Dialogs::Icon::Warning);
+}
+
 Conversion transferCoder(Tmainfrm &main, ByteFunction code, bool encoder) {
     return [&main, code, encoder](const QString &text) {
-        if (encoder && !Cp1251::canEncode(text))
-            main.showMessage(QObject::tr("The selection holds characters that Windows-1251 does not have, "
-                                         "so it cannot be encoded. The text is left as it was."),
-                             Dialogs::Icon::Warning);
+        if (encoder && !Cp1251::canEncode(text)) tellNotEncodable(main);
         return Cp1251::decode(code(TransferCoders::selectionBytes(text)));
+    };
+}
+
+// The same on the editor's UTF-8 form: bytes in and out in one pass each.
+TransformFrame::Utf8Conversion transferCoderUtf8(Tmainfrm &main, ByteFunction code, bool encoder) {
+    return [&main, code, encoder](QByteArrayView utf8) {
+        QByteArray bytes;
+        try {
+            bytes = TransferCoders::selectionBytesOfUtf8(utf8);
+        } catch (const TransferCoders::CoderError &) {
+            if (encoder) tellNotEncodable(main);
+            throw;
+        }
+        return Cp1251::decodeToUtf8Lf(code(bytes));
     };
 }
 
@@ -211,14 +234,30 @@ void registerCodingCommands(Tmainfrm &main) {
         {"actKoi8RWin", "Koi8-R -> Windows-1251", codePage(main, ctKoi8R, ctWin1251)},
         {"actISOWin", "ISO -> Windows-1251", codePage(main, ctIso, ctWin1251)},
         {"actMacWin", "Mac -> Windows-1251", codePage(main, ctMac, ctWin1251)},
-        {"actMIMEEnc", "MIME Encode", transferCoder(main, base64Encode, true)},
-        {"actMIMEDec", "MIME Decode", transferCoder(main, base64Decode, false)},
-        {"actUUEEnc", "UUE Encode", transferCoder(main, uuEncode, true)},
-        {"actUUEDec", "UUE Decode", transferCoder(main, uuDecode, false)},
-        {"actXXEEnc", "XXE Encode", transferCoder(main, xxEncode, true)},
-        {"actXXEDec", "XXE Decode", transferCoder(main, xxDecode, false)},
-        {"actQPEnc", "Quoted Printable Encode", transferCoder(main, quotedPrintableEncode, true)},
-        {"actQPDec", "Quoted Printable Decode", transferCoder(main, quotedPrintableDecode, false)},
+        {"actMIMEEnc",
+         "MIME Encode",
+         transferCoder(main, base64Encode, true),
+         {},
+         transferCoderUtf8(main, base64Encode, true)},
+        {"actMIMEDec",
+         "MIME Decode",
+         transferCoder(main, base64Decode, false),
+         {},
+         transferCoderUtf8(main, base64Decode, false)},
+        {"actUUEEnc", "UUE Encode", transferCoder(main, uuEncode, true), {}, transferCoderUtf8(main, uuEncode, true)},
+        {"actUUEDec", "UUE Decode", transferCoder(main, uuDecode, false), {}, transferCoderUtf8(main, uuDecode, false)},
+        {"actXXEEnc", "XXE Encode", transferCoder(main, xxEncode, true), {}, transferCoderUtf8(main, xxEncode, true)},
+        {"actXXEDec", "XXE Decode", transferCoder(main, xxDecode, false), {}, transferCoderUtf8(main, xxDecode, false)},
+        {"actQPEnc",
+         "Quoted Printable Encode",
+         transferCoder(main, quotedPrintableEncode, true),
+         {},
+         transferCoderUtf8(main, quotedPrintableEncode, true)},
+        {"actQPDec",
+         "Quoted Printable Decode",
+         transferCoder(main, quotedPrintableDecode, false),
+         {},
+         transferCoderUtf8(main, quotedPrintableDecode, false)},
         {"actTranslit", "Translit", Translit::translit, QKeySequence(Qt::CTRL | Qt::Key_F5)},
         {"actDetranslit", "Detranslit", Translit::detranslit, QKeySequence(Qt::CTRL | Qt::Key_F4)},
     };

@@ -22,6 +22,15 @@ void TransformSelection(Tmainfrm &main, const Conversion &conversion) {
     edit.replaceSelection(*result);
 }
 
+void TransformSelection(Tmainfrm &main, const Conversion &conversion, const Utf8Conversion &utf8) {
+    TEditFrm *doc = main.activeDocument();
+    if (!doc) return;
+    if (doc->Edit->replaceSelectionUtf8(utf8))
+        doc->Edit->ensureCursorVisible();
+    else
+        TransformSelection(main, conversion);
+}
+
 void TransformWholeText(Tmainfrm &main, const Conversion &conversion) {
     TEditFrm *doc = main.activeDocument();
     if (!doc) return;

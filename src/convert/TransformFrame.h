@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,15 @@ using Conversion = std::function<std::optional<QString>(const QString &)>;
 // without a document window. An exception from the conversion leaves the
 // document, its selection and its undo history as they were.
 void TransformSelection(Tmainfrm &main, const Conversion &conversion);
+
+// A conversion of the editor's own UTF-8 form of a selection, LF breaks in
+// and out: it gives the same text as its Conversion would, without the
+// passes that make and take back the text form of a large selection.
+using Utf8Conversion = std::function<QByteArray(QByteArrayView)>;
+
+// TransformSelection through `utf8` when the selection is one range (not a
+// column or an empty one), through `conversion` otherwise.
+void TransformSelection(Tmainfrm &main, const Conversion &conversion, const Utf8Conversion &utf8);
 
 // Replaces the whole text of the active editor with its conversion. That
 // empties undo and redo and puts the caret at line 1, column 1.

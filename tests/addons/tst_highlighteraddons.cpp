@@ -77,6 +77,7 @@ class TestHighlighterAddons : public QObject {
 private slots:
     void shippedColorFilesKeepTheStartupLooks();
     void colorFileChangesItsHighlighterEverywhere();
+    void startupColorFileReachesTheFirstDocumentUsingIt();
     void userHighlighterColoursTheDocument();
     void userHighlighterErrorsKeepWhatWasApplied_data();
     void userHighlighterErrorsKeepWhatWasApplied();
@@ -108,8 +109,24 @@ void TestHighlighterAddons::shippedColorFilesKeepTheStartupLooks() {
         QVERIFY2(sections > 0, qPrintable(file));
     }
     QVERIFY(f.run("actUpdateH"));
-    for (const HighlighterEntry &e : registry->highlighterList()) QCOMPARE(looksOf(e.lexer), before.value(e.name));
+    for (const HighlighterEntry &e : registry->highlighterList()) {
+        registry->ensureLooks(e.lexer); // each file is read on first use
+        QCOMPARE(looksOf(e.lexer), before.value(e.name));
+    }
     QVERIFY(!QFile::exists(f.path("errors.log")));
+}
+
+// Start-up reads a colour file when its highlighter is first used.
+void TestHighlighterAddons::startupColorFileReachesTheFirstDocumentUsingIt() {
+    MainWindowFixture f({}, [](const QString &dir) {
+        MainWindowFixture::writeFile(dir + "/highlighters/cpph.cfg", "[Number]\r\nForeground=$00FF0000\r\n");
+    });
+    f.show();
+    QsciLexer *cpp = f.main().highlighters()->byComponent("cpp");
+    f.main().applyHighlighter(f.doc(), cpp);
+    QCOMPARE(cpp->color(QsciLexerCPP::Number), QColor(0, 0, 0xFF));
+    QCOMPARE(f.edit()->SendScintilla(Sci::SCI_STYLEGETFORE, static_cast<unsigned long>(QsciLexerCPP::Number)),
+             0xFF0000L);
 }
 
 void TestHighlighterAddons::colorFileChangesItsHighlighterEverywhere() {

@@ -15,6 +15,8 @@ class TestCaseTools : public QObject {
 private slots:
     void conversions_data();
     void conversions();
+    void utf8FormsKeepMalformedBytes_data();
+    void utf8FormsKeepMalformedBytes();
     void randomCaseFirstUse_data();
     void randomCaseFirstUse();
     void randomCaseContinuesSequence();
@@ -70,6 +72,45 @@ void TestCaseTools::conversions() {
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(convert(input), expected);
+    // The editor's UTF-8 form gives the same text, where it has one.
+    using Utf8 = QByteArray (*)(QByteArrayView);
+    const std::pair<CaseFunction, Utf8> forms[] = {{CaseTools::upperCase, CaseTools::upperCaseUtf8},
+                                                   {CaseTools::lowerCase, CaseTools::lowerCaseUtf8},
+                                                   {CaseTools::invertCase, CaseTools::invertCaseUtf8},
+                                                   {CaseTools::fromFirstUp, CaseTools::fromFirstUpUtf8}};
+    using Text = QString (*)(QStringView);
+    const Text *function = convert.target<Text>();
+    for (const auto &[text, utf8] : forms)
+        if (function && *text.target<Text>() == *function) QCOMPARE(QString::fromUtf8(utf8(input.toUtf8())), expected);
+}
+
+// Bytes that are no character pass through the UTF-8 forms, and so do the
+// letters behind them; the length never changes.
+void TestCaseTools::utf8FormsKeepMalformedBytes_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("upper");
+    QTest::addColumn<QByteArray>("lower");
+    QTest::newRow("lone lead byte") << QByteArray("\xd0"
+                                                  "a\xd1")
+                                    << QByteArray("\xd0"
+                                                  "A\xd1")
+                                    << QByteArray("\xd0"
+                                                  "a\xd1");
+    QTest::newRow("lone continuation") << QByteArray("\xb0\xd0\xb0") << QByteArray("\xb0\xd0\x90")
+                                       << QByteArray("\xb0\xd0\xb0");
+    QTest::newRow("cut three-byte sequence")
+        << QByteArray("\xe2\x82\xd1\x80") << QByteArray("\xe2\x82\xd0\xa0") << QByteArray("\xe2\x82\xd1\x80");
+    QTest::newRow("r to R changes the lead byte")
+        << QByteArray("\xd1\x80\xd1\x8f\xd1\x91") << QByteArray("\xd0\xa0\xd0\xaf\xd0\x81")
+        << QByteArray("\xd1\x80\xd1\x8f\xd1\x91");
+}
+
+void TestCaseTools::utf8FormsKeepMalformedBytes() {
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, upper);
+    QFETCH(QByteArray, lower);
+    QCOMPARE(CaseTools::upperCaseUtf8(input), upper);
+    QCOMPARE(CaseTools::lowerCaseUtf8(upper), lower);
 }
 
 void TestCaseTools::randomCaseFirstUse_data() {

@@ -251,6 +251,9 @@ private slots:
         QTest::newRow("qp") << "actQPEnc" << u("a=b") << u("a=3Db");
         QTest::newRow("qp back") << "actQPDec" << u("a=3Db") << u("a=b");
         QTest::newRow("mime of russian") << "actMIMEEnc" << u("Да") << u("xOA=");
+        // base64 of the bytes C4 E0 0D 0A ED E5 F2: the break goes in as CR LF.
+        QTest::newRow("mime of lines") << "actMIMEEnc" << u("Да\nнет") << u("xOANCu3l8g==");
+        QTest::newRow("mime decode of lines") << "actMIMEDec" << u("xOANCu3l8g==") << u("Да\r\nнет");
         QTest::newRow("translit") << "actTranslit" << u("Щука и ёж, Хлеб") << u("Chuka i yozh, Xleb");
         QTest::newRow("detranslit") << "actDetranslit" << u("Chuka i yozh, shhh c") << u("Чука и ёж, шхх ц");
         QTest::newRow("win to koi8") << "actWinKoi8R" << u("Привет\nў")

@@ -46,6 +46,9 @@ private slots:
     void everyByteAgreesWithIconv();
     void everyByteSurvivesRoundTrip();
     void charactersWithoutByte();
+    void utf8FormsAgreeWithIconv();
+    void utf8FormsTurnLineBreaks_data();
+    void utf8FormsTurnLineBreaks();
 };
 
 void TestCp1251::everyByteAgreesWithIconv() {
@@ -87,6 +90,50 @@ void TestCp1251::charactersWithoutByte() {
     QVERIFY(!lossless);
     QVERIFY(!Cp1251::canEncode(text));
     QCOMPARE(Cp1251::fromUnicode(QChar(0x4E2D)), -1);
+}
+
+// The editor's UTF-8 form of each byte is iconv's, both ways, in a whole
+// string of all bytes (0x98 aside, which iconv leaves unassigned).
+void TestCp1251::utf8FormsAgreeWithIconv() {
+    Iconv toUtf8("UTF-8", "CP1251");
+    QVERIFY(toUtf8.valid());
+    QByteArray bytes, utf8;
+    for (int b = 1; b < 256; ++b) {
+        if (b == 0x98 || b == '\r' || b == '\n') continue;
+        const auto theirs = toUtf8.convert(QByteArray(1, char(b)));
+        QVERIFY2(theirs, qPrintable(QString::number(b, 16)));
+        QCOMPARE(Cp1251::decodeToUtf8Lf(QByteArray(1, char(b))), *theirs);
+        bytes += char(b);
+        utf8 += *theirs;
+    }
+    QCOMPARE(Cp1251::decodeToUtf8Lf(bytes), utf8);
+    bool lossless = false;
+    QCOMPARE(Cp1251::encodeUtf8CrLf(utf8, &lossless), bytes);
+    QVERIFY(lossless);
+}
+
+void TestCp1251::utf8FormsTurnLineBreaks_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lossless");
+    QTest::newRow("LF becomes CR LF") << QByteArray("a\nb\n\n") << QByteArray("a\r\nb\r\n\r\n") << true;
+    QTest::newRow("letters and NUL") << QByteArray("\xd0\x94\xd0\xb0\x00\n", 6) << QByteArray("\xc4\xe0\x00\r\n", 5)
+                                     << true;
+    QTest::newRow("no byte for it") << QByteArray("a\xe4\xb8\xad"
+                                                  "b")
+                                    << QByteArray("a?b") << false;
+    QTest::newRow("malformed byte") << QByteArray("a\xd0\n") << QByteArray("a?\r\n") << false;
+}
+
+void TestCp1251::utf8FormsTurnLineBreaks() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lossless);
+    bool all = !lossless;
+    QCOMPARE(Cp1251::encodeUtf8CrLf(utf8, &all), bytes);
+    QCOMPARE(all, lossless);
+    // Back to the editor: CR LF and a lone CR both end a line.
+    QCOMPARE(Cp1251::decodeToUtf8Lf("a\r\nb\rc\n\r"), QByteArray("a\nb\nc\n\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCp1251)

@@ -142,6 +142,10 @@ struct MessageTranslation::Rule {
     QList<int> placeholders; // the number of each captured group
     QString target;
     qsizetype literalLength = 0;
+    // The literal text before the first and after the last placeholder: a
+    // message without them cannot match, and the pattern is not compiled
+    // for it.
+    QString head, tail;
 };
 
 MessageTranslation::MessageTranslation(const QHash<QString, QString> &english, const QHash<QString, QString> &target) {
@@ -159,10 +163,12 @@ MessageTranslation::MessageTranslation(const QHash<QString, QString> &english, c
             const QString literal = it.value().mid(from, match.capturedStart() - from);
             pattern += QRegularExpression::escape(literal) + QStringLiteral("(.*?)");
             rule->literalLength += literal.size();
+            if (rule->placeholders.isEmpty()) rule->head = literal;
             rule->placeholders << match.captured(1).toInt();
             from = match.capturedEnd();
         }
         const QString tail = it.value().mid(from);
+        rule->tail = tail;
         pattern += QRegularExpression::escape(tail) + QStringLiteral("\\z");
         rule->literalLength += tail.size();
         // A text that is nothing but placeholders would match every message.
@@ -182,6 +188,7 @@ QString MessageTranslation::translate(const QString &text) const {
             if (text == rule->english) return rule->target;
             continue;
         }
+        if (!text.startsWith(rule->head) || !text.endsWith(rule->tail)) continue;
         const auto match = rule->pattern.match(text);
         if (!match.hasMatch()) continue;
         // Each placeholder of the translation takes what its English

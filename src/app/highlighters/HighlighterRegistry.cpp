@@ -29,6 +29,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace C = TokenColour;
 
@@ -262,7 +263,18 @@ void HighlighterRegistry::setFilter(QsciLexer *lexer, const QString &filter) {
     if (auto *h = const_cast<Highlighter *>(find(lexer))) h->filter = filter;
 }
 
+void HighlighterRegistry::setPendingLooks(QsciLexer *lexer, std::function<void()> apply) {
+    if (const Highlighter *h = find(lexer)) h->pendingLooks = std::move(apply);
+}
+
+void HighlighterRegistry::ensureLooks(QsciLexer *lexer) const {
+    const Highlighter *h = lexer ? find(lexer) : nullptr;
+    // Taken out first: applying the looks asks for the attributes.
+    if (std::function<void()> apply = h ? std::exchange(h->pendingLooks, {}) : nullptr) apply();
+}
+
 AttributeTable *HighlighterRegistry::attributes(QsciLexer *lexer) const {
+    ensureLooks(lexer);
     const Highlighter *h = find(lexer);
     if (!h) return nullptr;
     // Built when first asked for: most runs never address attributes by name.

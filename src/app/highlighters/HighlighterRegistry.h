@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AttributeTable;
@@ -48,6 +49,13 @@ public:
 
     AttributeTable *attributes(QsciLexer *lexer) const;
 
+    // Looks that a highlighter takes when it is first used (given to an
+    // editor, or its attributes asked for), so that start-up does not read
+    // and apply a colour file for each highlighter; a later call replaces
+    // one still pending. ensureLooks() applies them now.
+    void setPendingLooks(QsciLexer *lexer, std::function<void()> apply);
+    void ensureLooks(QsciLexer *lexer) const;
+
     GeneralLexer *general() const { return m_general; }
     UriLexer *uri() const { return m_uri; }
     CobolLexer *cobol() const { return m_cobol; }
@@ -67,6 +75,7 @@ private:
         QString filter;
         QsciLexer *lexer;
         mutable std::unique_ptr<AttributeTable> attributes; // built on first use
+        mutable std::function<void()> pendingLooks;
     };
     void add(const QString &name, const QString &component, const QString &filter, QsciLexer *lexer);
     void applyStartupLooks();

@@ -72,6 +72,39 @@ template <typename Map> QString mapChars(QStringView text, Map map) {
     return out;
 }
 
+// Maps every character of the table's range in UTF-8 text: ASCII and the
+// two-byte sequences, whose letters map to letters of the same length. A
+// continuation or a longer sequence's lead byte is never one of these, so a
+// byte at a time is enough to skip the rest. `first` maps the first
+// character, `rest` the others.
+template <typename First, typename Rest> QByteArray mapUtf8(QByteArrayView utf8, First first, Rest rest) {
+    QByteArray out(utf8.data(), utf8.size());
+    auto *const begin = reinterpret_cast<unsigned char *>(out.data());
+    const unsigned char *const end = begin + out.size();
+    unsigned char *p = begin;
+    const auto map = [&](QChar ch) { return p == begin ? first(ch) : rest(ch); };
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *p = static_cast<unsigned char>(map(QChar(b)).unicode());
+            ++p;
+        } else if (b >= 0xC2 && b <= 0xDF && p + 1 < end && (p[1] & 0xC0) == 0x80) {
+            const char16_t to = map(QChar(char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F)))).unicode();
+            p[0] = static_cast<unsigned char>(0xC0 | (to >> 6));
+            p[1] = static_cast<unsigned char>(0x80 | (to & 0x3F));
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+QChar invertedCase(QChar ch) {
+    const QChar up = tableUpper(ch);
+    return up != ch ? up : tableLower(ch);
+}
+
 qsizetype firstNonSpace(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text.at(i) != u' ') return i;
@@ -97,12 +130,15 @@ QString upperCase(QStringView text) { return mapChars(text, tableUpper); }
 
 QString lowerCase(QStringView text) { return mapChars(text, tableLower); }
 
-QString invertCase(QStringView text) {
-    return mapChars(text, [](QChar ch) {
-        const QChar up = tableUpper(ch);
-        return up != ch ? up : tableLower(ch);
-    });
-}
+QString invertCase(QStringView text) { return mapChars(text, invertedCase); }
+
+QByteArray upperCaseUtf8(QByteArrayView utf8) { return mapUtf8(utf8, tableUpper, tableUpper); }
+
+QByteArray lowerCaseUtf8(QByteArrayView utf8) { return mapUtf8(utf8, tableLower, tableLower); }
+
+QByteArray invertCaseUtf8(QByteArrayView utf8) { return mapUtf8(utf8, invertedCase, invertedCase); }
+
+QByteArray fromFirstUpUtf8(QByteArrayView utf8) { return mapUtf8(utf8, tableUpper, tableLower); }
 
 QString randomCase(QStringView text, RandomCaseGenerator &generator) {
     return mapChars(text, [&generator](QChar ch) {

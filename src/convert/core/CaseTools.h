@@ -2,6 +2,8 @@
 // Russian/Latin case table, random case and the three capitalisation styles.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +27,15 @@ private:
 QString upperCase(QStringView text);
 QString lowerCase(QStringView text);
 QString invertCase(QStringView text);
+
+// The same conversions and fromFirstUp() on UTF-8 text, the editor's own
+// form, which a large selection need not leave: the letters of the table
+// keep their UTF-8 length, so the result is as long as the input. Malformed
+// bytes pass through.
+QByteArray upperCaseUtf8(QByteArrayView utf8);
+QByteArray lowerCaseUtf8(QByteArrayView utf8);
+QByteArray invertCaseUtf8(QByteArrayView utf8);
+QByteArray fromFirstUpUtf8(QByteArrayView utf8);
 
 // One bit per character, letter or not: 0 upper-cases a small letter, 1
 // lower-cases a capital.

@@ -1,6 +1,8 @@
 // The full 256-entry Windows-1251 table and its reverse lookup.
 #include "Cp1251.h"
 
+#include "Utf8Check.h"
+
 #include <array>
 
 namespace {
@@ -71,6 +73,56 @@ bool canEncode(QStringView text) {
     for (QChar ch : text)
         if (fromUnicode(ch) < 0) return false;
     return true;
+}
+
+QByteArray encodeUtf8CrLf(QByteArrayView utf8, bool *lossless) {
+    // Never longer than the text with a CR before every LF.
+    QByteArray out(utf8.size() + utf8.count('\n'), Qt::Uninitialized);
+    char *dst = out.data();
+    bool all = true;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) { // most of a text: no decoding
+            if (*p == '\n') *dst++ = '\r';
+            *dst++ = char(*p++);
+            continue;
+        }
+        const char32_t c = Utf8Check::nextCodePoint(p, end, false);
+        const int b = c < 0x10000 ? fromUnicode(QChar(char16_t(c))) : -1;
+        if (b < 0) all = false;
+        *dst++ = b < 0 ? '?' : char(b);
+    }
+    out.truncate(dst - out.constData());
+    *lossless = all;
+    return out;
+}
+
+QByteArray decodeToUtf8Lf(QByteArrayView bytes) {
+    const auto &map = tables().toUnicode;
+    // At most three UTF-8 bytes a character.
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    char *dst = out.data();
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r') {
+            *dst++ = '\n';
+            if (i + 1 < n && bytes[i + 1] == '\n') ++i;
+        } else if (b < 0x80) {
+            *dst++ = char(b);
+        } else {
+            const char16_t ch = map[b];
+            if (ch < 0x800) {
+                *dst++ = char(0xC0 | (ch >> 6));
+            } else {
+                *dst++ = char(0xE0 | (ch >> 12));
+                *dst++ = char(0x80 | ((ch >> 6) & 0x3F));
+            }
+            *dst++ = char(0x80 | (ch & 0x3F));
+        }
+    }
+    out.truncate(dst - out.constData());
+    return out;
 }
 
 } // namespace Cp1251

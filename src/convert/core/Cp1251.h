@@ -25,4 +25,12 @@ QByteArray encode(QStringView text, bool *lossless = nullptr);
 // True when every character of the text has a Windows-1251 byte.
 bool canEncode(QStringView text);
 
+// The editor's UTF-8 text (LF breaks) as the bytes conversions take, every
+// LF written as CR LF, in one pass; `lossless` as for encode(), a malformed
+// byte counting as a character without a byte.
+QByteArray encodeUtf8CrLf(QByteArrayView utf8, bool *lossless);
+
+// Bytes as the editor's UTF-8 text: CR LF and a lone CR become LF.
+QByteArray decodeToUtf8Lf(QByteArrayView bytes);
+
 } // namespace Cp1251

@@ -172,12 +172,26 @@ void decodeQuotedLine(std::string_view line, QByteArray &out) {
 
 } // namespace
 
+namespace {
+
+[[noreturn]] void notSingleByte() {
+    throw CoderError("The selection holds characters that are not in Windows-1251; "
+                     "the transfer encodings work on Windows-1251 text only.");
+}
+
+} // namespace
+
 QByteArray selectionBytes(QStringView text) {
     bool lossless = true;
     QByteArray bytes = Cp1251::encode(text, &lossless);
-    if (!lossless)
-        throw CoderError("The selection holds characters that are not in Windows-1251; "
-                         "the transfer encodings work on Windows-1251 text only.");
+    if (!lossless) notSingleByte();
+    return bytes;
+}
+
+QByteArray selectionBytesOfUtf8(QByteArrayView utf8) {
+    bool lossless = true;
+    QByteArray bytes = Cp1251::encodeUtf8CrLf(utf8, &lossless);
+    if (!lossless) notSingleByte();
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <stdexcept>
@@ -19,6 +20,9 @@ public:
 // The Windows-1251 bytes of a selection for the coders. Throws CoderError when
 // the text holds a character Windows-1251 lacks, so that nothing is lost.
 QByteArray selectionBytes(QStringView text);
+// The same from the editor's UTF-8 form of a selection (LF breaks), which
+// skips the text form of a large selection.
+QByteArray selectionBytesOfUtf8(QByteArrayView utf8);
 
 // One line, no line breaks, "=" padding.
 QByteArray base64Encode(const QByteArray &bytes);

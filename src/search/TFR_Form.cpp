@@ -256,7 +256,8 @@ void TFR_Form::Button2Click() {
     if (!result.failures.isEmpty()) reportFailures(result.failures);
 }
 
-// Each file that kept its content goes to the error log; one message names them.
+// The file the replacement stopped at (and any whose final rename failed)
+// goes to the error log; one message names them.
 void TFR_Form::reportFailures(const QList<Search::FileFailure> &failures) {
     QStringList lines;
     for (const Search::FileFailure &failure : failures) {
@@ -265,7 +266,9 @@ void TFR_Form::reportFailures(const QList<Search::FileFailure> &failures) {
         lines.append(QStringLiteral("%1: %2").arg(failure.path, failure.reason));
     }
     m_main.dialogs().message(this, QString::fromLatin1(Tmainfrm::kTitle),
-                             tr("These files could not be changed and keep their content:\n%1").arg(shortList(lines)),
+                             tr("The replacement stopped at a file it could not change; that file and the files "
+                                "after it keep their content:\n%1")
+                                 .arg(shortList(lines)),
                              Dialogs::Icon::Error, Dialogs::Ok);
 }
 

@@ -76,7 +76,8 @@ private slots:
     void replaceWritesOnlyChangedFiles();
     void replaceKeepsLineBreaksEncodingAndPermissions();
     void replaceKeepsSymbolicLink();
-    void failingFilesKeepTheirContent();
+    void failingFileStopsTheRun_data();
+    void failingFileStopsTheRun();
     void fileReachedTwiceCountsOnce();
     void progressCancels();
 };
@@ -445,37 +446,50 @@ void SearchInFilesTest::replaceKeepsSymbolicLink() {
     QCOMPARE(readBytes(target), QByteArray("aBc"));
 }
 
-void SearchInFilesTest::failingFilesKeepTheirContent() {
+void SearchInFilesTest::failingFileStopsTheRun_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("code page cannot hold the replacement") << u"single"_qs << QString();
+    QTest::newRow("a folder where a file is listed") << u"folder"_qs << QString();
+    QTest::newRow("disk full") << u"large"_qs << u"No space left on device"_qs;
+}
+
+// The files before the failing one keep their new content; the failing one
+// and every one after it keep the old; no temporary file is left behind.
+void SearchInFilesTest::failingFileStopsTheRun() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     Tree tree;
-    // Pure ASCII is single-byte text too: the first file is UTF-8 by its ё.
+    // Pure ASCII is single-byte text too: the UTF-8 files are so by their ё.
     const QString first = tree.add(u"1.txt"_qs, u"abc ё"_qs.toUtf8());
-    const QString single = tree.add(u"2.txt"_qs, Cp1251::encode(u"abc ж"_qs));
-    const QString folder = tree.path(u"3.txt"_qs);
-    QVERIFY(QDir().mkpath(folder));
-    const QByteArray large = QByteArray("abc ").repeated(100) + u"ё"_qs.toUtf8();
-    const QString full = tree.add(u"4.txt"_qs, large);
-    const QString last = tree.add(u"5.txt"_qs, u"ёabc"_qs.toUtf8());
+    QString failing;
+    QByteArray failingBytes;
+    if (kind == u"folder"_qs) {
+        failing = tree.path(u"2.txt"_qs);
+        QVERIFY(QDir().mkpath(failing));
+    } else {
+        failingBytes =
+            kind == u"single"_qs ? Cp1251::encode(u"abc ж"_qs) : QByteArray("abc ").repeated(100) + u"ё"_qs.toUtf8();
+        failing = tree.add(u"2.txt"_qs, failingBytes);
+    }
+    const QByteArray lastBytes = u"ёabc"_qs.toUtf8();
+    const QString last = tree.add(u"3.txt"_qs, lastBytes);
     // A disk that takes no file of more than 100 bytes.
     FileWriter::failWritesForTesting(ENOSPC, 100);
-    const FileReplaceResult result = replaceTextInFiles({first, single, folder, full, last}, u"b"_qs, u"☃"_qs);
+    const FileReplaceResult result = replaceTextInFiles({first, failing, last}, u"b"_qs, u"☃"_qs);
     FileWriter::failWritesForTesting(0, -1);
 
-    QCOMPARE(result.changedFiles, 2);
-    QCOMPARE(result.replacements, 2);
+    QCOMPARE(result.changedFiles, 1);
+    QCOMPARE(result.replacements, 1);
     QCOMPARE(readBytes(first), u"a☃c ё"_qs.toUtf8());
-    QCOMPARE(readBytes(last), u"ёa☃c"_qs.toUtf8());
-    QCOMPARE(readBytes(single), Cp1251::encode(u"abc ж"_qs));
-    QCOMPARE(readBytes(full), large);
-    QStringList failed;
-    for (const FileFailure &failure : result.failures) {
-        QCOMPARE(failure.path, (QStringList{first, single, folder, full, last}).at(failure.index));
-        QVERIFY(!failure.reason.isEmpty());
-        failed.append(failure.path);
-    }
-    QCOMPARE(failed, (QStringList{single, folder, full}));
-    QCOMPARE(result.failures.last().reason, u"No space left on device"_qs);
-    // No temporary file is left behind.
-    QCOMPARE(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    if (!failingBytes.isEmpty()) QCOMPARE(readBytes(failing), failingBytes);
+    QCOMPARE(readBytes(last), lastBytes);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures.first().index, 1);
+    QCOMPARE(result.failures.first().path, failing);
+    QVERIFY(!result.failures.first().reason.isEmpty());
+    if (!reason.isEmpty()) QCOMPARE(result.failures.first().reason, reason);
+    QCOMPARE(QDir(tree.path()).entryList(QDir::Files | QDir::Hidden).size(), failingBytes.isEmpty() ? 2 : 3);
 }
 
 void SearchInFilesTest::fileReachedTwiceCountsOnce() {

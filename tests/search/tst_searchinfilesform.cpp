@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(form.NewText->toPlainText(), withNbsp);
     }
 
-    // A replacement goes on past a file it cannot change; a search stops at it.
-    void unreadableFileIsTold() {
+    // A replacement or a search stops at a file it cannot read, and says so.
+    void unreadableFileStopsTheRunAndIsTold() {
         Tree tree;
         const QString first = tree.add("first.html", "old");
         const QString missing = tree.dir.filePath("missing.html");
@@ -160,8 +160,8 @@ private slots:
         f.dialogs().messageAnswers = {Dialogs::Yes};
         form.Button2->click();
         QCOMPARE(MainWindowFixture::readFile(first), QByteArray("new"));
-        QCOMPARE(MainWindowFixture::readFile(last), QByteArray("new"));
-        QCOMPARE(form.statusPanel(1), QString("Count of changed files: 2"));
+        QCOMPARE(MainWindowFixture::readFile(last), QByteArray("old"));
+        QCOMPARE(form.statusPanel(1), QString("Count of changed files: 1"));
         const auto &told = f.dialogs().messages.last();
         QVERIFY2(told.text.contains(missing), qPrintable(told.text));
         QCOMPARE(told.icon, Dialogs::Icon::Error);

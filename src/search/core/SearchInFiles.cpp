@@ -839,7 +839,7 @@ QString withoutLineBreaks(QString text) {
 // What a worker found in one file.
 struct FileOutcome {
     std::exception_ptr error;      // reading or matching, known once computed
-    std::exception_ptr writeError; // read only after the run has finished
+    std::exception_ptr writeError; // preparing: known once computed; the final rename: after the run
     FileIdentity identity;
     QByteArray place; // replace only: see placeOf()
     bool found = false;
@@ -943,16 +943,19 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
         } catch (...) {
             outcome.error = std::current_exception();
         }
-        run.computed(i);
-        if (outcome.replacements == 0 || outcome.error) return;
+        // The new content is on the disk beside the file before the run
+        // hears of the file, so a file that cannot be written stops the run
+        // before any file after it is replaced.
         std::unique_ptr<FileWriter> writer;
-        try {
-            writer = prepareFile(path, bytes);
-        } catch (...) {
-            outcome.writeError = std::current_exception();
-            return;
+        if (outcome.replacements > 0 && !outcome.error) {
+            try {
+                writer = prepareFile(path, bytes);
+            } catch (...) {
+                outcome.writeError = std::current_exception();
+            }
         }
-        if (!run.waitReleased(i) || outcome.skip) return;
+        run.computed(i);
+        if (!writer || !run.waitReleased(i) || outcome.skip) return;
         if (writer->commit(FileWriter::FolderSync::Later)) {
             outcome.written = true;
             outcome.folderToSync = writer->folderToSync();
@@ -975,16 +978,15 @@ FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &se
         }
         run.waitComputed(i);
         FileOutcome &outcome = outcomes[size_t(i)];
-        if (outcome.error) {
+        if (outcome.error || outcome.writeError) {
             try {
-                std::rethrow_exception(outcome.error);
+                std::rethrow_exception(outcome.error ? outcome.error : outcome.writeError);
             } catch (const FileAccessError &) {
-                run.release(i); // told with the others at the end
-                continue;
+                ++reached; // the failing file is told with the result
             } catch (...) {
                 fatal = std::current_exception();
-                break;
             }
+            break;
         }
         const bool seenFile = !reachedFiles.insert(outcome.identity).second;
         const bool seenPlace = reachedPlaces.contains(outcome.place);

@@ -69,9 +69,12 @@ struct FileReplaceResult {
 // replaced once, under the first. An empty search text changes nothing.
 // Files are read and matched on several threads and written in batches in
 // list order. A file that cannot be read or written, or whose encoding cannot
-// hold the replacement, keeps its content and is listed in `failures`; the
-// run goes on with the others. A cancelled run writes the files before the
-// one at which the progress said stop, and none after.
+// hold the replacement, keeps its content, is listed in `failures` and stops
+// the run: the files before it keep their new content, the files after it
+// are not touched (only a failure of the final rename, after the new content
+// was written beside the file, can let the files already on their way after
+// it be replaced too; they are counted). A cancelled run writes the files
+// before the one at which the progress said stop, and none after.
 FileReplaceResult replaceTextInFiles(const QStringList &files, const QString &searchText, const QString &replacement,
                                      const FileProgress &progress = {});
 

@@ -102,8 +102,13 @@ std::shared_future<DictionaryLoad> loadDictionary(const QString &folder, const Q
     auto it = loads.find(id);
     if (it == loads.end()) {
         auto load = std::async(std::launch::async, [folder, name] {
+            // The library sets up a table shared by all its dictionaries
+            // without a lock: two dictionaries made at once on two threads
+            // race for it. One is made at a time.
+            static std::mutex making;
             DictionaryLoad out;
             try {
+                const std::lock_guard one(making);
                 out.dictionary = std::make_shared<HunspellDictionary>(folder, name);
             } catch (const MissingDictionary &e) {
                 out.missing = true;

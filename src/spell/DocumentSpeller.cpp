@@ -25,6 +25,10 @@ constexpr int kRestAfterEditMs = 60;
 // Bytes an idle slice lets the highlighter style at most before it checks
 // the line it styles up to: styling is the costly part of a far line.
 constexpr long kStyleStep = 128 * 1024;
+// Texts up to this size are checked whole in idle slices (about half a
+// second of them); in a larger one only what is shown and what is edited is
+// checked, so that a large file leaves no core busy long after it opened.
+constexpr long kWholeTextMaxBytes = 4L << 20;
 
 } // namespace
 
@@ -80,7 +84,24 @@ void DocumentSpeller::recheckAll() {
 bool DocumentSpeller::isFinished() {
     followHighlighter();
     if (!m_on) return true;
-    return m_unchecked == 0 && m_checked.size() == size_t(lineCount());
+    if (m_checked.size() != size_t(lineCount())) return false;
+    if (checksWholeText()) return m_unchecked == 0;
+    const auto [first, last] = shownLines();
+    for (long line = first; line <= last; ++line)
+        if (!m_checked[size_t(line)]) return false;
+    return m_editedFirst < 0;
+}
+
+bool DocumentSpeller::checksWholeText() const {
+    return m_editor.SendScintilla(Sci::SCI_GETLENGTH) <= kWholeTextMaxBytes;
+}
+
+std::pair<long, long> DocumentSpeller::shownLines() const {
+    const long top = m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long first = m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, top);
+    const long last =
+        m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, top + m_editor.SendScintilla(Sci::SCI_LINESONSCREEN));
+    return {std::max(first, 0L), std::min(last, long(m_checked.size()) - 1)};
 }
 
 void DocumentSpeller::followHighlighter() {
@@ -155,17 +176,13 @@ void DocumentSpeller::work() {
     if (!m_on || !m_service.checker()) return; // the service rechecks all once it is ready
     QElapsedTimer clock;
     clock.start();
-    const long firstShown =
-        m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
-    const long lastShown =
-        m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)
-                                                                + m_editor.SendScintilla(Sci::SCI_LINESONSCREEN));
+    const auto [firstShown, lastShown] = shownLines();
     checkRange(firstShown, lastShown);
     if (m_editedFirst >= 0) {
         checkRange(m_editedFirst, std::min(m_editedLast, m_editedFirst + 200));
         m_editedFirst = m_editedLast = -1; // the idle pass takes what is left
     }
-    if (!m_editor.isVisible()) return; // a hidden document goes on once shown
+    if (!m_editor.isVisible() || !checksWholeText()) return; // a hidden document goes on once shown
     if (m_lastEdit.isValid() && m_lastEdit.elapsed() < kRestAfterEditMs) {
         m_timer.start(int(kRestAfterEditMs - m_lastEdit.elapsed()));
         return;

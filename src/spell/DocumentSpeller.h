@@ -1,7 +1,8 @@
 // The spelling of one document: misspelt words get a squiggle (an indicator
 // of their own). What is shown and what was just edited is checked at the
-// next turn of the event loop; the rest of the text follows in short slices
-// while the application is idle, so typing never waits for it.
+// next turn of the event loop; the rest of a text of up to a few megabytes
+// follows in short slices while the application is idle, so typing never
+// waits for it. A larger text is checked where it is shown and edited.
 #pragma once
 
 #include "SpellStyles.h"
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QsciLexer;
@@ -37,7 +39,8 @@ public:
     void setOn(bool on);
     // Checks every line again (the dictionaries or word lists changed).
     void recheckAll();
-    // True once every line is checked.
+    // True once every line that will be checked is: all of them, or in a
+    // large text the lines shown and edited.
     bool isFinished();
 
     struct Misspelling {
@@ -65,6 +68,8 @@ private:
     QElapsedTimer m_lastEdit; // since the last change of the text
 
     void followHighlighter();
+    bool checksWholeText() const;
+    std::pair<long, long> shownLines() const; // document lines on the screen
     void modified(int position, int type, int length, int linesAdded);
     void schedule(bool soon);
     void work();

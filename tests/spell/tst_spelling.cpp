@@ -144,6 +144,27 @@ private slots:
     }
 
     // A suggestion replaces the word in one undo step; nothing of the
+
+    // A large text is checked where it is shown, not whole in the
+    // background: a far line is checked once it is scrolled to.
+    void largeTextIsCheckedWhereShown() {
+        MainWindowFixture f;
+        f.show();
+        const QByteArray line = "Здесь ашибка в строке текста номер один.\n";
+        Editor *e = openFile(f, "large.txt", line.repeated(6 * 1024 * 1024 / line.size()))->Edit;
+        QVERIFY(checked(f, e));
+        QVERIFY(underlined(e, "ашибка"));
+        const long last = e->lineCount() - 2;
+        const auto lineStart = [e](long n) { return e->SendScintilla(Sci::SCI_POSITIONFROMLINE, n); };
+        const auto marked = [e](long at) {
+            return e->SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(DocumentSpeller::kIndicator),
+                                    at + long(QByteArray("Здесь ").size()));
+        };
+        QVERIFY(!marked(lineStart(last)));
+        e->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(last - 5));
+        QTRY_VERIFY(marked(lineStart(last)));
+        QVERIFY(!marked(lineStart(last / 2)));
+    }
     // spelling entries is offered on a correct word.
     void suggestionReplacesTheWord() {
         MainWindowFixture f;

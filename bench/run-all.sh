@@ -12,7 +12,7 @@ log=$build/bench-log.txt
 : >"$log"
 for b in "$build"/bench/*/bench_*; do
   group=$(basename "$(dirname "$b")")
-  if [ -x "$b" ] && [ ! -f "$here/$group/run.sh" ]; then
+  if [ -f "$b" ] && [ -x "$b" ] && [ ! -f "$here/$group/run.sh" ]; then
     { "$b" 2>&1 || echo "$b failed"; } | tee -a "$log" | grep -v '^@row' || true
   fi
 done

@@ -21,6 +21,8 @@ packages=(
   libqpdf-dev qpdf
   texlive-latex-base texlive-lang-cyrillic cm-super-minimal
   highlight
+  # the transfer coders' tests compare with uuencode and uudecode
+  sharutils
   # spelling: the library and the Russian and English dictionaries
   libhunspell-dev hunspell-ru hunspell-en-us
 )

@@ -8,7 +8,6 @@
 #include "core/LinkExtract.h"
 #include "storage/core/FileAccess.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,21 +17,15 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
 QByteArray readDocumentFile(const QString &path) {
-    QString reason;
-    const int fd = FileAccess::openRegularFile(path, &reason);
-    QFile file;
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        reason = file.errorString();
-        ::close(fd);
-    }
-    if (!file.isOpen())
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
-    return file.readAll();
+    std::optional<QByteArray> bytes = FileAccess::readRegularFile(path);
+    if (!bytes)
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". There is no such file.").arg(path).toStdString());
+    return *std::move(bytes);
 }
 
 QListWidget *makeList(const QString &name) {

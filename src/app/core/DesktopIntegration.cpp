@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace DesktopIntegration {
 
@@ -42,22 +41,8 @@ void requireUtf8Path(const QString &program) {
                 .toStdString());
 }
 
-QByteArray readOwnFile(const QString &path) {
-    if (!QFileInfo::exists(path)) return {};
-    QString reason;
-    const int fd = FileAccess::openRegularFile(path, &reason);
-    QFile file;
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        reason = file.errorString();
-        ::close(fd);
-    }
-    if (file.isOpen()) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) return bytes;
-        reason = file.errorString();
-    }
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason).toStdString());
-}
+// The whole of one of our files, or nothing when it is not there.
+QByteArray readOwnFile(const QString &path) { return FileAccess::readRegularFile(path).value_or(QByteArray()); }
 
 void writeOwnFile(const QString &path, QByteArrayView bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -30,21 +30,31 @@ qint64 sum(QByteArrayView view) {
                            [](qint64 s, char c) { return s + static_cast<unsigned char>(c); });
 }
 
+// The sample written to a temporary file and read into a FileBytes that
+// reads the file again after releasing, or keeps its own copy.
+struct ReadSample {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.txt");
+    const QByteArray bytes = sample();
+    FileBytes read;
+    explicit ReadSample(bool readAgain) : read(readAgain) {}
+    bool readIt() {
+        write(path, bytes);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && read.read(f);
+    }
+};
+
 } // namespace
 
 class TestFileBytes : public QObject {
     Q_OBJECT
 private slots:
     void readAgainGivesTheSameBytes() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("big.txt");
-        const QByteArray bytes = sample();
-        write(path, bytes);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        FileBytes read(true);
-        QVERIFY(read.read(f));
-        f.close();
+        ReadSample s(true);
+        QVERIFY(s.readIt());
+        FileBytes &read = s.read;
+        const QByteArray &bytes = s.bytes;
         read.release(1 << 20);
         read.releaseAll();
         QVERIFY(read.view() == QByteArrayView(bytes));
@@ -62,20 +72,16 @@ private slots:
     }
     void changedFileIsNotIntact() {
         QFETCH(bool, cut);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("big.txt");
-        const QByteArray bytes = sample();
-        write(path, bytes);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        FileBytes read(true);
-        QVERIFY(read.read(f));
+        ReadSample s(true);
+        QVERIFY(s.readIt());
+        FileBytes &read = s.read;
+        const QString &path = s.path;
         read.releaseAll();
         QTest::qWait(20); // a later modification time
         if (cut)
             QVERIFY(QFile::resize(path, 4096));
         else
-            write(path, QByteArray(bytes.size(), 'x'));
+            write(path, QByteArray(s.bytes.size(), 'x'));
         sum(read.view()); // no crash
         QVERIFY(!read.intact());
     }
@@ -83,18 +89,12 @@ private slots:
     // Without reading again the bytes stay in memory: a later change of the
     // file does not reach them.
     void keptBytesStayIntact() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("big.txt");
-        const QByteArray bytes = sample();
-        write(path, bytes);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        FileBytes read(false);
-        QVERIFY(read.read(f));
-        read.releaseAll();
-        QVERIFY(QFile::resize(path, 4096));
-        QVERIFY(read.view() == QByteArrayView(bytes));
-        QVERIFY(read.intact());
+        ReadSample s(false);
+        QVERIFY(s.readIt());
+        s.read.releaseAll();
+        QVERIFY(QFile::resize(s.path, 4096));
+        QVERIFY(s.read.view() == QByteArrayView(s.bytes));
+        QVERIFY(s.read.intact());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "convert/core/Cp1251.h"
 #include "convert/core/EncodingGuess.h"
 #include "convert/core/FileText.h"
+#include "convert/core/Utf8Check.h"
 #include "support/CodecFixtures.h"
 
 #include <QTest>
@@ -71,6 +72,8 @@ private slots:
     void decisions_data();
     void decisions();
     void accuracyOnSnippets();
+    void utf8ScanCounts_data();
+    void utf8ScanCounts();
 };
 
 void TestEncodingGuess::codePagesAgreeWithIconv_data() {
@@ -208,6 +211,46 @@ void TestEncodingGuess::accuracyOnSnippets() {
         if (length >= 20) QVERIFY2(all.percent() >= 99.0, qPrintable(report));
     }
     qInfo().noquote() << report;
+}
+
+// Well-formed sequences and malformed bytes by the UTF-8 rules (RFC 3629),
+// each sample behind 0 to 9 ASCII bytes and before a few more, so it falls
+// across every place of the scan's eight-byte steps.
+void TestEncodingGuess::utf8ScanCounts_data() {
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<qsizetype>("multibyte");
+    QTest::addColumn<qsizetype>("invalid");
+    QTest::newRow("ASCII") << QByteArray("plain text, 0123456789") << qsizetype(0) << qsizetype(0);
+    QTest::newRow("Cyrillic, two bytes each") << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8") << qsizetype(3) << qsizetype(0);
+    QTest::newRow("three and four bytes") << QByteArray("\xE2\x82\xAC\xF0\x9F\x98\x80") << qsizetype(2) << qsizetype(0);
+    QTest::newRow("overlong C0 80, C1 BF") << QByteArray("\xC0\x80\xC1\xBF") << qsizetype(0) << qsizetype(4);
+    QTest::newRow("lead without its byte") << QByteArray("\xD0 \xE2\x82 ") << qsizetype(0) << qsizetype(3);
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xBF") << qsizetype(0) << qsizetype(2);
+    QTest::newRow("surrogate ED A0 80") << QByteArray("\xED\xA0\x80") << qsizetype(0) << qsizetype(3);
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << qsizetype(0) << qsizetype(4);
+    QTest::newRow("Cyrillic words, malformed bytes among them")
+        << (QByteArray("\xD0\x9F\xD1\x80\xD0\xB8 ").repeated(4) + "\xD1 \xD0\xB8\xD0\xB8\xD0\xB8\xD0 \xD0\xB8")
+        << qsizetype(16) << qsizetype(2);
+    QTest::newRow("Windows-1251 letters") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << qsizetype(0) << qsizetype(6);
+}
+
+void TestEncodingGuess::utf8ScanCounts() {
+    QFETCH(QByteArray, sample);
+    QFETCH(qsizetype, multibyte);
+    QFETCH(qsizetype, invalid);
+    for (int pad = 0; pad < 10; ++pad) {
+        for (const QByteArray &tail : {QByteArray(), QByteArray("abc"), QByteArray(11, 'z')}) {
+            const Utf8Check::Stats stats = Utf8Check::scan(QByteArray(pad, 'a') + sample + tail);
+            QCOMPARE(stats.multibyte, multibyte);
+            QCOMPARE(stats.invalid, invalid);
+        }
+    }
+    // The sample cut short at the end of the bytes: a lead with too few bytes is malformed.
+    if (sample.size() > 1 && multibyte > 0) {
+        const Utf8Check::Stats cut = Utf8Check::scan(QByteArray(7, 'a') + sample.chopped(1));
+        QCOMPARE(cut.multibyte, multibyte - 1);
+        QVERIFY(cut.invalid >= 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEncodingGuess)

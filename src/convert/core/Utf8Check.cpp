@@ -2,7 +2,9 @@
 #include "Utf8Check.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 namespace Utf8Check {
 
@@ -46,11 +48,47 @@ int sequenceLength(const unsigned char *p, const unsigned char *end, bool surrog
 
 bool hasBom(const QByteArray &bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
 
+namespace {
+
+// Eight bytes at a time while they are ASCII and whole two-byte sequences
+// (C2..DF and a continuation byte), the letters of most text that is not
+// Latin; the number of bytes taken (8, or 9 when the last one starts a
+// sequence), 0 when the word holds anything else. `p` is at the start of a
+// character and 9 bytes are there to read. Branch-free where it can be: the
+// letters and spaces of running text come in no order a predictor learns.
+int scanWord(const unsigned char *p, qsizetype &multibyte) {
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    w = qFromLittleEndian(w); // byte k of the text in bits 8k..8k+7
+    const quint64 high = w & kHigh;
+    if (!high) return 8;
+    const quint64 bit6 = (w << 1) & kHigh, bit5 = (w << 2) & kHigh;
+    const quint64 lead = high & bit6, cont = high & ~bit6;
+    // C0 and C1 have none of the bits 1 to 4: overlong forms.
+    const quint64 someOfBits1To4 = ((w & 0x1E1E1E1E1E1E1E1EULL) + 0x7F7F7F7F7F7F7F7FULL) & kHigh;
+    // Every lead byte followed by a continuation byte and no other
+    // continuation byte; a lead in the last byte has its own in the ninth.
+    const unsigned leadLast = unsigned(lead >> 63);
+    const bool ninthFits = (p[8] & 0xC0) == 0x80;
+    if ((lead & (bit5 | ~someOfBits1To4)) | ((lead << 8) ^ cont) | (leadLast & !ninthFits)) return 0;
+    multibyte += qsizetype(((lead >> 7) * 0x0101010101010101ULL) >> 56); // the lead bytes
+    return 8 + int(leadLast);
+}
+
+} // namespace
+
 Stats scan(QByteArrayView bytes) {
     Stats stats;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = p + bytes.size();
     while (p < end) {
+        if (end - p >= 9) {
+            if (const int n = scanWord(p, stats.multibyte)) {
+                p += n;
+                continue;
+            }
+        }
         if (*p < 0x80) {
             ++p;
             continue;

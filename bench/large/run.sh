@@ -3,7 +3,7 @@
 # doing the same on the same bytes: 50 MB in UTF-8, Windows-1251 and KOI8-R,
 # a 10 MB single line (script and plain text), Upper case of the whole 50 MB
 # text with its undo, and open time, memory, Ctrl+End, typing and Ctrl+S as
-# the file grows from 1 to 200 MB.
+# the file grows from 1 to 200 MB, and the 200 MB text in UTF-8.
 # Best of the runs for times, largest peak for memory.
 # Usage: bench/large/run.sh BUILD_DIR
 set -euo pipefail
@@ -111,6 +111,20 @@ for size in 1 10 50 200; do
     row "200 MB: Ctrl+S (synced, like the file writer)" "$(field save_ms "$o")" "$(field save_ms "$f")" "-"
   fi
 done
+# The same 200 MB of text in UTF-8 (no conversion on saving: the editor's own
+# bytes are written, with CR LF breaks), as many bytes cut at a line's end.
+(set +o pipefail
+  iconv -f CP1251 -t UTF-8 "$work/grow200.txt" | head -c "$(stat -c %s "$work/grow200.txt")" |
+    perl -0777 -pe 's/[^\n]*\z//' >"$work/utf8_200.txt")
+o=$(measure "$ours_bin" open "$work/utf8_200.txt")
+f=$(measure "$floor_bin" open "$work/utf8_200.txt" utf8)
+echo "200 MB UTF-8 ours: $o"
+echo "200 MB UTF-8 floor: $f"
+limit_row "200 MB UTF-8: Ctrl+End" "$(field ctrl_end_ms "$o")" 1000
+limit_row "200 MB UTF-8: a keystroke at the end" "$(field key_at_end_ms "$o")" 1000
+limit_row "200 MB UTF-8: Ctrl+S" "$(field save_ms "$o")" 1000
+row "200 MB UTF-8: Ctrl+S (synced, like the file writer)" "$(field save_ms "$o")" "$(field save_ms "$f")" "-"
+rm -f "$work/utf8_200.txt"
 slope() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { printf "%.1f", (b - a) / d }'; }
 row "growth of first paint: ms per MB, 50-200 MB against 10-50 MB" \
   "$(slope "${paint[50]}" "${paint[200]}" 150)" "$(slope "${paint[10]}" "${paint[50]}" 40)" "<= 1.5" "ms/MB"

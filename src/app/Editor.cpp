@@ -7,6 +7,8 @@
 #include "ColorMapping.h"
 #include "storage/core/FileWriter.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -55,6 +57,17 @@ QString withCrLf(QString text) {
     return out;
 }
 
+// QScintilla's accessible of an editor counts the characters from the start of
+// the text to the caret at every caret move and paint, whether or not any
+// assistive technology listens: Ctrl+End in a 200 MB text took seconds. While
+// none is active the editor gets Qt's plain widget accessible instead; with
+// one active, QScintilla's text interface is made as before.
+QAccessibleInterface *plainEditorAccessible(const QString &, QObject *object) {
+    if (QAccessible::isActive()) return nullptr;
+    auto *editor = qobject_cast<Editor *>(object);
+    return editor ? new QAccessibleWidget(editor, QAccessible::EditableText) : nullptr;
+}
+
 constexpr int kBookmarkMargin = 1;
 constexpr int kLineNumberMargin = 0;
 constexpr int kFoldMargin = 2;
@@ -65,6 +78,10 @@ constexpr unsigned long kBreakMarkerMask = 7UL << kBreakMarker;
 } // namespace
 
 Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
+    // After QScintilla's own factory, which the base installed: the last
+    // installed is asked first.
+    static const bool accessibleInstalled = (QAccessible::installFactory(plainEditorAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     m_bookmarkHandle.fill(-1);
     setUtf8(true);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_LF);

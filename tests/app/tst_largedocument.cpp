@@ -6,6 +6,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qscilexerjavascript.h>
@@ -175,6 +176,21 @@ private slots:
         MainWindowFixture f({file});
         f.show();
         QCOMPARE(f.main().statusPanel(2), panel);
+    }
+
+    // The component's own accessible counts the text from its start at every
+    // caret move and paint (Ctrl+End in a 200 MB text took seconds): while no
+    // assistive technology is active an editor has Qt's plain widget
+    // accessible, without the text interface.
+    void noTextAccessibleWithoutAssistiveTechnology() {
+        QVERIFY(!QAccessible::isActive());
+        Editor e;
+        e.show();
+        e.setFocus(); // focus and show ask for the accessible even while none is active
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&e);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(!iface->textInterface());
     }
 };
 

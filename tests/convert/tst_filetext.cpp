@@ -5,6 +5,7 @@
 #include "convert/core/Utf8Check.h"
 #include "support/CodecFixtures.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,27 @@ QByteArray largeWindowsFile() {
     });
 }
 
+// `utf8` in `page` ("CP1251", "KOI8-R") by iconv; empty when iconv refuses it.
+QByteArray iconvTo(const char *page, const QByteArray &utf8) {
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QString::fromLatin1(page)});
+    if (!iconv.waitForStarted()) return {};
+    iconv.write(utf8);
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(60000) || iconv.exitCode() != 0) return {};
+    return iconv.readAllStandardOutput();
+}
+
+// About 10 MB of lines of Russian text with the page's signs and lines of
+// varied length, in the editor's form (LF between lines).
+QByteArray largeRussianUtf8() {
+    return manyLines(10 << 20, [](int i) {
+        return u"Строка %1: «ёлка» — № %2, цена 5 €; Ёж%3"_s.arg(i).arg(i % 97).arg(QString(i % 13, u'щ')).toUtf8()
+               + "\n";
+    });
+}
+
 // Collects what the piecewise decoder hands over.
 class CollectingSink final : public Utf8Sink {
 public:
@@ -89,6 +111,8 @@ private slots:
     void piecewiseEncodeMatchesEncodeFile_data();
     void piecewiseEncodeMatchesEncodeFile();
     void piecewiseEncodeStopsAtAFailedWrite();
+    void singleByteWritingMatchesIconv_data();
+    void singleByteWritingMatchesIconv();
 };
 
 void TestFileText::decode_data() {
@@ -374,6 +398,69 @@ void TestFileText::piecewiseEncodeStopsAtAFailedWrite() {
     QVERIFY(!encodeUtf8Text(utf8, TextEncoding::Cp1251, LineBreak::CrLf, true,
                             [&](QByteArrayView) { return ++writes, false; }));
     QCOMPARE(writes, 1);
+}
+
+// A large text is checked and converted in parts on several threads: the
+// bytes are those iconv gives, and a character anywhere that the page lacks,
+// or a malformed byte, writes the text as UTF-8 instead.
+void TestFileText::singleByteWritingMatchesIconv_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<bool>("fallsBack");
+    QTest::addColumn<QList<LineBreakAt>>("ownBreaks");
+    const QByteArray large = largeRussianUtf8();
+    QTest::newRow("small") << u"Цена — 5 €, № 7 «ёлка»\nабв xyz"_s.toUtf8() << TextEncoding::Cp1251 << false
+                           << QList<LineBreakAt>{};
+    QTest::newRow("ends in a two-byte form")
+        << u"abc\nЖ"_s.toUtf8() << TextEncoding::Cp1251 << false << QList<LineBreakAt>{};
+    QTest::newRow("large") << large << TextEncoding::Cp1251 << false << QList<LineBreakAt>{};
+    QByteArray koi8 = large;
+    koi8.replace(u"«"_s.toUtf8(), "\"").replace(u"»"_s.toUtf8(), "\"").replace(u"№"_s.toUtf8(), "N");
+    koi8.replace(u"€"_s.toUtf8(), "EUR").replace(u"—"_s.toUtf8(), "-");
+    const qsizetype lines = large.count('\n');
+    QTest::newRow("large, lines of their own break")
+        << large << TextEncoding::Cp1251 << false
+        << QList<LineBreakAt>{
+               {0, LineBreak::Lf}, {lines / 3, LineBreak::Cr}, {lines / 2, LineBreak::Lf}, {lines, LineBreak::Cr}};
+    QTest::newRow("large, KOI8-R") << koi8 << TextEncoding::Koi8R << false << QList<LineBreakAt>{};
+    QTest::newRow("large, lacking at the end")
+        << large + u"中"_s.toUtf8() << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+    QByteArray middle = large;
+    middle.insert(middle.indexOf('\n', 6 << 20) + 1, u"Ā"_s.toUtf8());
+    QTest::newRow("large, lacking in the middle") << middle << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+    QByteArray stray = large;
+    for (qsizetype at = 1 << 20; at < stray.size(); at += 1 << 20) stray.insert(stray.indexOf('\n', at) + 1, '\x80');
+    QTest::newRow("large, a continuation byte after each MiB")
+        << stray << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+    QByteArray cut = large;
+    cut.insert(cut.indexOf('\n', 5 << 20) + 1, "\xD0\n");
+    QTest::newRow("large, a two-byte form cut short") << cut << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+}
+
+void TestFileText::singleByteWritingMatchesIconv() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(bool, fallsBack);
+    QFETCH(QList<LineBreakAt>, ownBreaks);
+    // Every line's break, the final one included: CR LF unless its own.
+    QByteArray crLf;
+    qsizetype line = 0;
+    for (const QByteArray &text : utf8.split('\n')) {
+        const auto own =
+            std::find_if(ownBreaks.begin(), ownBreaks.end(), [&](const LineBreakAt &b) { return b.line == line; });
+        const LineBreak form = own == ownBreaks.end() ? LineBreak::CrLf : own->form;
+        crLf += text + (form == LineBreak::Lf ? "\n" : form == LineBreak::Cr ? "\r" : "\r\n");
+        ++line;
+    }
+    const QByteArray expected = fallsBack ? crLf : iconvTo(encoding == TextEncoding::Koi8R ? "KOI8-R" : "CP1251", crLf);
+    QVERIFY(!expected.isEmpty());
+    QByteArray written;
+    bool fellBack = !fallsBack;
+    QVERIFY(encodeUtf8Text(
+        utf8, encoding, LineBreak::CrLf, true, [&](QByteArrayView piece) { return written += piece, true; }, &fellBack,
+        ownBreaks));
+    QCOMPARE(fellBack, fallsBack);
+    QVERIFY(written == expected); // QCOMPARE would print megabytes
 }
 
 QTEST_GUILESS_MAIN(TestFileText)

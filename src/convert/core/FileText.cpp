@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -256,7 +259,9 @@ using ByteWriter = std::function<bool(QByteArrayView)>;
 // The break of each line in turn: its own where listed, the main form otherwise.
 class BreakCursor {
 public:
-    BreakCursor(LineBreak main, const QList<LineBreakAt> &others) : m_main(main), m_others(others) {}
+    // `line`: the line whose break comes first.
+    BreakCursor(LineBreak main, const QList<LineBreakAt> &others, qsizetype line = 0)
+        : m_main(main), m_others(others), m_line(line) {}
     LineBreak next() {
         while (m_index < m_others.size() && m_others[m_index].line < m_line) ++m_index;
         const bool own = m_index < m_others.size() && m_others[m_index].line == m_line;
@@ -268,7 +273,7 @@ public:
 private:
     LineBreak m_main;
     const QList<LineBreakAt> &m_others;
-    qsizetype m_index = 0, m_line = 0;
+    qsizetype m_index = 0, m_line;
 };
 
 void putBreakBytes(char *&dst, LineBreak form) {
@@ -300,66 +305,218 @@ bool writeFinalBreak(BreakCursor &breaks, bool endsWithBreak, const ByteWriter &
     return write(QByteArrayView(bytes, end - bytes));
 }
 
-bool writeUtf8(QByteArrayView utf8, BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
-    bool ok = true;
-    if (breaks.uniform(LineBreak::Lf) || !utf8.contains('\n')) {
-        ok = utf8.isEmpty() || write(utf8);
-    } else {
-        ok = writePieces(utf8, 2, write, [&](const unsigned char *&src, const unsigned char *, char *&dst) {
-            const unsigned char b = *src++;
-            if (b == '\n')
-                putBreakBytes(dst, breaks.next());
-            else
-                *dst++ = char(b);
-        });
+// Output gathered into pieces of about kPiece bytes for `write`.
+class PieceBuffer {
+public:
+    explicit PieceBuffer(const ByteWriter &write) : m_write(write), m_buffer(kPiece, Qt::Uninitialized) {}
+    bool append(const char *data, qsizetype size) {
+        if (m_size + size > kPiece && !flush()) return false;
+        if (size >= kPiece) return m_write(QByteArrayView(data, size)); // large: as it is
+        std::memcpy(m_buffer.data() + m_size, data, size_t(size));
+        m_size += size;
+        return true;
     }
-    return ok && writeFinalBreak(breaks, endsWithBreak, write);
-}
+    bool flush() {
+        const qsizetype size = std::exchange(m_size, 0);
+        return size == 0 || m_write(QByteArrayView(m_buffer.constData(), size));
+    }
 
-// The code point of well-formed UTF-8 at `p`, two-byte forms (Cyrillic)
-// decoded here; kInvalid for a malformed byte.
-inline char32_t nextCharacter(const unsigned char *&p, const unsigned char *end) {
-    const unsigned char b = *p;
-    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-        const char32_t c = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
-        p += 2;
-        return c;
+private:
+    const ByteWriter &m_write;
+    QByteArray m_buffer;
+    qsizetype m_size = 0;
+};
+
+// The text as it is where every break is LF; otherwise its lines as they are
+// with each line's own break.
+bool writeUtf8(QByteArrayView utf8, BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
+    if (breaks.uniform(LineBreak::Lf) || !utf8.contains('\n'))
+        return (utf8.isEmpty() || write(utf8)) && writeFinalBreak(breaks, endsWithBreak, write);
+    PieceBuffer out(write);
+    const char *src = utf8.data();
+    const char *const end = src + utf8.size();
+    while (src < end) {
+        const auto *found = static_cast<const char *>(std::memchr(src, '\n', size_t(end - src)));
+        const char *lineEnd = found ? found : end;
+        if (!out.append(src, lineEnd - src)) return false;
+        src = lineEnd;
+        if (found) {
+            char bytes[2];
+            char *breakEnd = bytes;
+            putBreakBytes(breakEnd, breaks.next());
+            if (!out.append(bytes, breakEnd - bytes)) return false;
+            ++src;
+        }
     }
-    return Utf8Check::nextCodePoint(p, end, false);
+    return out.flush() && writeFinalBreak(breaks, endsWithBreak, write);
 }
 
 // The page's byte of a character that is not ASCII, or -1.
 inline int pageByte(const short *reverse, char32_t c) { return c < CodePages::kReverseSize ? reverse[c] : -1; }
 
+// The page's byte, or -1, of the character that is not ASCII at `src`, and
+// its length; kept out of the loops (the loops' own pointers stay in registers).
+[[gnu::noinline]] int otherPageByte(const short *reverse, const unsigned char *src, const unsigned char *end,
+                                    qsizetype &length) {
+    const unsigned char *p = src;
+    const int byte = pageByte(reverse, Utf8Check::nextCodePoint(p, end, false)); // kInvalid is no page's
+    length = p - src;
+    return byte;
+}
+
+// ASCII and the two-byte forms (Cyrillic), most of a text, are taken a byte
+// at a time without a branch between them: a text alternates between the two
+// at every word, and a step that depended on the byte read would make each
+// character wait for the one before. Other characters take a branch.
+inline bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+inline bool startsTwoBytes(unsigned char b) { return unsigned(b - 0xC2) < 0x1E; } // C2..DF
+// Three- and four-byte forms, and the bytes that start no character.
+inline bool startsOtherCharacter(unsigned char b) { return b >= 0xE0 || b == 0xC0 || b == 0xC1; }
+// The reverse table's index of a two-byte form at `src` (below 0x800 <
+// kReverseSize); harmless for any other pair of bytes.
+inline int twoByteIndex(const unsigned char *src) { return (src[0] & 0x1F) << 6 | (src[1] & 0x3F); }
+
 bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
     const short *const reverse = CodePages::reverseTable(page);
     const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
     const auto *const end = src + utf8.size();
-    while (src < end) {
-        if (*src < 0x80) { // ASCII is in every page
-            ++src;
+    bool bad = false;
+    bool afterTwoByteStart = false;
+    for (; src + 1 < end; ++src) {
+        const unsigned char b = *src;
+        if (startsOtherCharacter(b)) {
+            qsizetype length = 0;
+            if (otherPageByte(reverse, src, end, length) < 0) return false;
+            src += length - 1;
+            afterTwoByteStart = false;
             continue;
         }
-        if (pageByte(reverse, nextCharacter(src, end)) < 0) return false; // kInvalid included
+        const bool two = startsTwoBytes(b);
+        bad |= (two & (!isContinuation(src[1]) | (reverse[twoByteIndex(src)] < 0)))
+               | (isContinuation(b) & !afterTwoByteStart);
+        afterTwoByteStart = two;
+    }
+    if (src < end) { // the last byte
+        const unsigned char b = *src;
+        if (isContinuation(b))
+            bad |= !afterTwoByteStart;
+        else if (b >= 0x80)
+            bad = true; // a character cut short
+    }
+    return !bad;
+}
+
+// The source and output pointers are locals of one loop, so that the bytes
+// written through `dst` are not taken to change them. The text fits the
+// page (fitsSingleByte).
+bool writeSingleBytePart(QByteArrayView utf8, const short *reverse, BreakCursor &breaks, const ByteWriter &write) {
+    QByteArray buffer(kPiece + 2, Qt::Uninitialized);
+    char *const first = buffer.data();
+    char *const limit = first + kPiece;
+    const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = src + utf8.size();
+    while (src < end) {
+        char *dst = first;
+        while (src < end && dst < limit) {
+            const unsigned char b = *src;
+            if (b == '\n') {
+                ++src;
+                putBreakBytes(dst, breaks.next());
+            } else if (startsOtherCharacter(b)) {
+                qsizetype length = 0;
+                *dst++ = char(otherPageByte(reverse, src, end, length));
+                src += length;
+            } else if (src + 1 == end) { // the last byte: ASCII or the end of a two-byte form
+                if (b < 0x80) *dst++ = char(b);
+                ++src;
+            } else {
+                const int ascii = -int(b < 0x80); // all ones for ASCII: a select, not a branch
+                *dst = char((b & ascii) | (reverse[twoByteIndex(src)] & ~ascii));
+                dst += !isContinuation(b); // the form's byte was put at its start
+                ++src;
+            }
+        }
+        if (!write(QByteArrayView(first, dst - first))) return false;
     }
     return true;
 }
 
-bool writeSingleByte(QByteArrayView utf8, CodePage page, BreakCursor &breaks, bool endsWithBreak,
+// ---- large texts on several threads ----
+
+// A text this large is checked and converted to a code page in parts, on
+// several threads at once; the parts are written in order.
+constexpr qsizetype kPart = 4 << 20;
+
+// The text in parts of about kPart bytes, each starting at a character (a
+// malformed run of continuation bytes stays with the part before it).
+std::vector<QByteArrayView> partsOf(QByteArrayView utf8) {
+    std::vector<QByteArrayView> parts;
+    for (qsizetype at = 0; at < utf8.size();) {
+        qsizetype end = std::min(utf8.size(), at + kPart);
+        while (end < utf8.size() && isContinuation(uchar(utf8[end]))) ++end;
+        parts.push_back(utf8.sliced(at, end - at));
+        at = end;
+    }
+    return parts;
+}
+
+// Runs work(0) to work(count - 1), on several threads when there are several.
+void onThreads(size_t count, const std::function<void(size_t)> &work) {
+    std::atomic<size_t> next = 0;
+    const auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    const size_t threads = std::min<size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+    run();
+    for (std::thread &helper : helpers) helper.join();
+}
+
+// Whether every part fits the page; `firstLines` gets the index of each
+// part's first line.
+bool fitsSingleByte(const std::vector<QByteArrayView> &parts, CodePage page, std::vector<qsizetype> &firstLines) {
+    std::vector<char> fits(parts.size());
+    std::vector<qsizetype> breaks(parts.size());
+    onThreads(parts.size(), [&](size_t i) {
+        fits[i] = fitsSingleByte(parts[i], page);
+        breaks[i] = std::count(parts[i].begin(), parts[i].end(), '\n');
+    });
+    firstLines.assign(parts.size(), 0);
+    for (size_t i = 1; i < parts.size(); ++i) firstLines[i] = firstLines[i - 1] + breaks[i - 1];
+    return std::all_of(fits.begin(), fits.end(), [](char f) { return f != 0; });
+}
+
+bool writeSingleByte(const std::vector<QByteArrayView> &parts, const std::vector<qsizetype> &firstLines, CodePage page,
+                     LineBreak lineBreak, const QList<LineBreakAt> &otherBreaks, bool endsWithBreak,
                      const ByteWriter &write) {
     const short *const reverse = CodePages::reverseTable(page);
-    return writePieces(utf8, 2, write,
-                       [&](const unsigned char *&src, const unsigned char *end, char *&dst) {
-                           if (*src == '\n') {
-                               ++src;
-                               putBreakBytes(dst, breaks.next());
-                           } else if (*src < 0x80) {
-                               *dst++ = char(*src++);
-                           } else {
-                               *dst++ = char(pageByte(reverse, nextCharacter(src, end)));
-                           }
-                       })
-           && writeFinalBreak(breaks, endsWithBreak, write);
+    const qsizetype lines =
+        parts.empty() ? 0 : firstLines.back() + std::count(parts.back().begin(), parts.back().end(), '\n');
+    if (parts.size() == 1) {
+        BreakCursor breaks(lineBreak, otherBreaks);
+        if (!writeSingleBytePart(parts[0], reverse, breaks, write)) return false;
+    } else {
+        // A round of parts at a time, so that only a few are held converted.
+        const size_t round = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<QByteArray> converted(round);
+        for (size_t first = 0; first < parts.size(); first += round) {
+            const size_t count = std::min(round, parts.size() - first);
+            onThreads(count, [&](size_t k) {
+                QByteArray &out = converted[k];
+                out.resize(0); // keeps the memory of the round before
+                BreakCursor breaks(lineBreak, otherBreaks, firstLines[first + k]);
+                writeSingleBytePart(parts[first + k], reverse, breaks, [&out](QByteArrayView piece) {
+                    out += piece;
+                    return true;
+                });
+            });
+            for (size_t k = 0; k < count; ++k)
+                if (!write(converted[k])) return false;
+        }
+    }
+    BreakCursor last(lineBreak, otherBreaks, lines);
+    return writeFinalBreak(last, endsWithBreak, write);
 }
 
 bool writeUtf16(QByteArrayView utf8, bool bigEndian, BreakCursor &breaks, bool endsWithBreak, const ByteWriter &write) {
@@ -478,7 +635,10 @@ bool encodeUtf8Text(QByteArrayView utf8, TextEncoding encoding, LineBreak lineBr
     if (isUtf8(encoding)) return writeUtf8(utf8, breaks, endsWithBreak, write);
     if (isUtf16(encoding)) return writeUtf16(utf8, isBigEndian(encoding), breaks, endsWithBreak, write);
     const CodePage page = codePageOf(encoding).value_or(CodePage::Windows1251);
-    if (fitsSingleByte(utf8, page)) return writeSingleByte(utf8, page, breaks, endsWithBreak, write);
+    const std::vector<QByteArrayView> parts = partsOf(utf8);
+    std::vector<qsizetype> firstLines;
+    if (fitsSingleByte(parts, page, firstLines))
+        return writeSingleByte(parts, firstLines, page, lineBreak, otherBreaks, endsWithBreak, write);
     if (fellBackToUtf8) *fellBackToUtf8 = true;
     return writeUtf8(utf8, breaks, endsWithBreak, write);
 }

@@ -9,6 +9,7 @@
 #include "HighlighterUse.h"
 #include "KeyboardLocks.h"
 #include "LastDocuments.h"
+#include "LazyIcon.h"
 #include "MainSettings.h"
 #include "MenuLayout.h"
 #include "StatusPanel.h"
@@ -50,7 +51,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(LazyIconEngine::make(QStringLiteral(":/icons/app.svg")));
     setAcceptDrops(true);
     m_settings = std::make_unique<SettingsStore>(programFile(QStringLiteral("settings.ini")));
     m_actions = new ActionList(m_guard, this);

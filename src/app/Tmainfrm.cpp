@@ -349,14 +349,18 @@ void Tmainfrm::attachDropDowns() {
 
 void Tmainfrm::buildToolBars() {
     for (const MenuSpec &spec : toolBarLayout()) buildToolBar(spec);
+    // Only the current tag page is on screen: the others make their buttons
+    // when they are first shown.
+    connect(pcTag, &QTabWidget::currentChanged, this, [this](int index) {
+        if (QWidget *page = pcTag->widget(index)) fillToolBar(page->objectName());
+    });
     m_menusBuilt = true;
 }
 
 void Tmainfrm::buildToolBar(const MenuSpec &spec) {
-    const QStringList items = m_contributions.merged(spec);
     QToolBar *bar = spec.name == MainBar->objectName() ? MainBar : m_toolBars.value(spec.name);
     if (!bar) {
-        if (items.isEmpty()) return; // no page until the bar has entries
+        if (m_contributions.merged(spec).isEmpty()) return; // no page until the bar has entries
         // The pages stand in the layout's order.
         int page = 0;
         for (const MenuSpec &other : toolBarLayout()) {
@@ -366,11 +370,29 @@ void Tmainfrm::buildToolBar(const MenuSpec &spec) {
         bar = new QToolBar(pcTag);
         bar->setObjectName(spec.name);
         bar->setIconSize(QSize(16, 16));
+        m_toolBars.insert(spec.name, bar);
+        m_unfilledBars.insert(spec.name);
         pcTag->insertTab(page, bar, spec.caption);
     }
     m_toolBars.insert(spec.name, bar);
+    // A page not yet shown takes its entries when it is.
+    if (m_unfilledBars.contains(spec.name) && pcTag->currentWidget() != bar) return;
+    m_unfilledBars.insert(spec.name);
+    fillToolBar(spec.name);
+}
+
+QToolBar *Tmainfrm::toolBar(const QString &name) const {
+    fillToolBar(name);
+    return m_toolBars.value(name);
+}
+
+void Tmainfrm::fillToolBar(const QString &name) const {
+    if (!m_unfilledBars.remove(name)) return;
+    const MenuSpec *spec = layoutOf(name);
+    QToolBar *bar = m_toolBars.value(name);
+    if (!spec || !bar) return;
     clearBar(bar);
-    fillBar(bar, items, *m_actions, m_menus);
+    fillBar(bar, m_contributions.merged(*spec), *m_actions, m_menus);
     for (QAction *a : bar->actions()) {
         const QString button = a->property("dropDownButton").toString();
         if (QWidget *w = button.isEmpty() ? nullptr : bar->widgetForAction(a)) w->setObjectName(button);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -33,6 +35,17 @@
 #include <stdexcept>
 
 namespace {
+
+// On an X server the first widget that tells the accessibility bridge about
+// itself connects the application to the session bus, which may first have
+// to be started; the window would wait for it. The connection is begun on
+// another thread while the window is made.
+void connectSessionBusMeanwhile() {
+    static bool begun = false;
+    if (begun || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    begun = true;
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+}
 
 // Names on the command line are relative to the working directory at
 // start-up; the caption and the history keep them whole.
@@ -49,6 +62,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
     : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
+    connectSessionBusMeanwhile();
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(LazyIconEngine::make(QStringLiteral(":/icons/app.svg")));

@@ -384,13 +384,18 @@ void Tmainfrm::buildToolBar(const MenuSpec &spec) {
         bar = new QToolBar(pcTag);
         bar->setObjectName(spec.name);
         bar->setIconSize(QSize(16, 16));
+        // A new page gets its buttons when it is first shown, at once if
+        // it is the current page.
         m_toolBars.insert(spec.name, bar);
         m_unfilledBars.insert(spec.name);
         pcTag->insertTab(page, bar, spec.caption);
+        if (pcTag->currentWidget() == bar) fillToolBar(spec.name);
+        return;
     }
     m_toolBars.insert(spec.name, bar);
-    // A page not yet shown takes its entries when it is.
-    if (m_unfilledBars.contains(spec.name) && pcTag->currentWidget() != bar) return;
+    // A page not yet shown takes the entries when it is; a bar with buttons
+    // is made again.
+    if (m_unfilledBars.contains(spec.name)) return;
     m_unfilledBars.insert(spec.name);
     fillToolBar(spec.name);
 }

@@ -155,7 +155,10 @@ bool Translator::setLanguage(const QString &name) {
     if (!file) return false;
     m_language = name;
     m_file = std::move(*file);
-    const auto english = LanguageFile::read(m_folder + QLatin1Char('/') + QLatin1String(kBuiltIn) + ".lng");
+    // The built-in language's file is the one just read: not read twice.
+    const auto english = name == QLatin1String(kBuiltIn)
+                             ? std::optional<LanguageFile>(m_file)
+                             : LanguageFile::read(m_folder + QLatin1Char('/') + QLatin1String(kBuiltIn) + ".lng");
     m_messages = english ? MessageTranslation(english->section(QLatin1String(LanguageFile::kMessages)),
                                               m_file.section(QLatin1String(LanguageFile::kMessages)))
                          : MessageTranslation();

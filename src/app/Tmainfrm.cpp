@@ -9,6 +9,7 @@
 #include "HighlighterUse.h"
 #include "KeyboardLocks.h"
 #include "LastDocuments.h"
+#include "LazyIcon.h"
 #include "MainSettings.h"
 #include "MenuLayout.h"
 #include "StatusPanel.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -32,6 +35,17 @@
 #include <stdexcept>
 
 namespace {
+
+// On an X server the first widget that tells the accessibility bridge about
+// itself connects the application to the session bus, which may first have
+// to be started; the window would wait for it. The connection is begun on
+// another thread while the window is made.
+void connectSessionBusMeanwhile() {
+    static bool begun = false;
+    if (begun || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    begun = true;
+    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
+}
 
 // Names on the command line are relative to the working directory at
 // start-up; the caption and the history keep them whole.
@@ -48,9 +62,10 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
     : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
+    connectSessionBusMeanwhile();
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(LazyIconEngine::make(QStringLiteral(":/icons/app.svg")));
     setAcceptDrops(true);
     m_settings = std::make_unique<SettingsStore>(programFile(QStringLiteral("settings.ini")));
     m_actions = new ActionList(m_guard, this);
@@ -348,14 +363,18 @@ void Tmainfrm::attachDropDowns() {
 
 void Tmainfrm::buildToolBars() {
     for (const MenuSpec &spec : toolBarLayout()) buildToolBar(spec);
+    // Only the current tag page is on screen: the others make their buttons
+    // when they are first shown.
+    connect(pcTag, &QTabWidget::currentChanged, this, [this](int index) {
+        if (QWidget *page = pcTag->widget(index)) fillToolBar(page->objectName());
+    });
     m_menusBuilt = true;
 }
 
 void Tmainfrm::buildToolBar(const MenuSpec &spec) {
-    const QStringList items = m_contributions.merged(spec);
     QToolBar *bar = spec.name == MainBar->objectName() ? MainBar : m_toolBars.value(spec.name);
     if (!bar) {
-        if (items.isEmpty()) return; // no page until the bar has entries
+        if (m_contributions.merged(spec).isEmpty()) return; // no page until the bar has entries
         // The pages stand in the layout's order.
         int page = 0;
         for (const MenuSpec &other : toolBarLayout()) {
@@ -365,11 +384,34 @@ void Tmainfrm::buildToolBar(const MenuSpec &spec) {
         bar = new QToolBar(pcTag);
         bar->setObjectName(spec.name);
         bar->setIconSize(QSize(16, 16));
+        // A new page gets its buttons when it is first shown, at once if
+        // it is the current page.
+        m_toolBars.insert(spec.name, bar);
+        m_unfilledBars.insert(spec.name);
         pcTag->insertTab(page, bar, spec.caption);
+        if (pcTag->currentWidget() == bar) fillToolBar(spec.name);
+        return;
     }
     m_toolBars.insert(spec.name, bar);
+    // A page not yet shown takes the entries when it is; a bar with buttons
+    // is made again.
+    if (m_unfilledBars.contains(spec.name)) return;
+    m_unfilledBars.insert(spec.name);
+    fillToolBar(spec.name);
+}
+
+QToolBar *Tmainfrm::toolBar(const QString &name) const {
+    fillToolBar(name);
+    return m_toolBars.value(name);
+}
+
+void Tmainfrm::fillToolBar(const QString &name) const {
+    if (!m_unfilledBars.remove(name)) return;
+    const MenuSpec *spec = layoutOf(name);
+    QToolBar *bar = m_toolBars.value(name);
+    if (!spec || !bar) return;
     clearBar(bar);
-    fillBar(bar, items, *m_actions, m_menus);
+    fillBar(bar, m_contributions.merged(*spec), *m_actions, m_menus);
     for (QAction *a : bar->actions()) {
         const QString button = a->property("dropDownButton").toString();
         if (QWidget *w = button.isEmpty() ? nullptr : bar->widgetForAction(a)) w->setObjectName(button);

@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,8 +87,10 @@ public:
     // entries; defined again, it takes the further entries after the first.
     // A menu of the layout instead takes the entries into its first group.
     void defineMenu(const MenuSpec &spec);
-    // A tool bar of the layout ("MainBar", "CommonBar", ...), once built.
-    QToolBar *toolBar(const QString &name) const { return m_toolBars.value(name); }
+    // A tool bar of the layout ("MainBar", "CommonBar", ...), once built,
+    // with its buttons: a tag page gets them when it is first shown or
+    // asked for here.
+    QToolBar *toolBar(const QString &name) const;
     DocTabs *docs() const { return m_docs; }
 
     // The frame's bars and panes, each with its View command ("actCoolBar",
@@ -212,6 +215,7 @@ private:
     MenuContributions m_contributions;
     QList<MenuSpec> m_ownMenus; // in the order they were defined
     QHash<QString, QToolBar *> m_toolBars;
+    mutable QSet<QString> m_unfilledBars; // tag pages not yet shown: no buttons made
     bool m_menusBuilt = false;
 
     void buildFrame();
@@ -220,6 +224,7 @@ private:
     void buildMenus();
     void buildToolBars();
     void buildToolBar(const MenuSpec &spec);
+    void fillToolBar(const QString &name) const;
     const MenuSpec *layoutOf(const QString &name) const;
     void attachDropDowns();
     void registerOwnCommands();

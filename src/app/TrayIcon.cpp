@@ -10,16 +10,21 @@
 #include <QWindowStateChangeEvent>
 
 TrayIcon::TrayIcon(Tmainfrm &main, QMenu *menu)
-    : QObject(&main), m_main(main), m_menu(menu), m_icon(new QSystemTrayIcon(this)),
-      m_available([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+    : QObject(&main), m_main(main), m_menu(menu), m_available([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
     setObjectName(QStringLiteral("TrayIcon"));
-    m_icon->setIcon(main.windowIcon());
+    fillMenu();
+    main.installEventFilter(this);
+}
+
+QSystemTrayIcon *TrayIcon::icon() {
+    if (m_icon) return m_icon;
+    m_icon = new QSystemTrayIcon(this);
+    m_icon->setIcon(m_main.windowIcon());
     m_icon->setToolTip(QString::fromLatin1(kToolTip));
     // The menu is opened by us, not handed to the tray, so that it is our
     // own drawn menu wherever the tray lives.
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
-    fillMenu();
-    main.installEventFilter(this);
+    return m_icon;
 }
 
 void TrayIcon::fillMenu() {
@@ -56,7 +61,7 @@ bool TrayIcon::eventFilter(QObject *watched, QEvent *event) {
 
 void TrayIcon::hideInTray() {
     m_main.hide();
-    m_icon->show();
+    icon()->show();
 }
 
 void TrayIcon::restoreFromTray() {

@@ -19,8 +19,10 @@ public:
 
     // Whether the desktop has a tray (tests replace the question).
     void setTrayAvailable(std::function<bool()> available) { m_available = std::move(available); }
-    bool isShown() const { return m_icon->isVisible(); }
-    QSystemTrayIcon *icon() const { return m_icon; }
+    bool isShown() const { return m_icon && m_icon->isVisible(); }
+    // Made when first needed: making it asks the desktop's session bus
+    // about a tray, which start-up need not wait for.
+    QSystemTrayIcon *icon();
     QMenu *menu() const { return m_menu; }
 
     // The user minimised the window: hide it behind the icon.
@@ -38,12 +40,14 @@ protected:
 private:
     Tmainfrm &m_main;
     QMenu *m_menu;
-    QSystemTrayIcon *m_icon;
+    QSystemTrayIcon *m_icon = nullptr;
     std::function<bool()> m_available;
     Qt::WindowStates m_stateBeforeMinimize = Qt::WindowNoState;
     bool m_minimizeInPlace = false; // the next minimise stays out of the tray
 
     void fillMenu();
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void removeIcon() { m_icon->hide(); }
+    void removeIcon() {
+        if (m_icon) m_icon->hide();
+    }
 };

@@ -373,5 +373,7 @@ void registerTagCommands(Tmainfrm &main) {
 }
 
 void setUpTagPages(Tmainfrm &main) {
-    if (QToolBar *forms = main.toolBar(QStringLiteral("FormBar"))) new ButtonWidth(forms, 25);
+    // Found by name, not through toolBar(): the page makes its buttons when
+    // first shown, and ButtonWidth sizes them as they come.
+    if (auto *forms = main.findChild<QToolBar *>(QStringLiteral("FormBar"))) new ButtonWidth(forms, 25);
 }

@@ -5,19 +5,15 @@
 #include "storage/core/FileWriter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <stdexcept>
@@ -110,54 +106,26 @@ void paintPages(QsciScintilla &editor, const QString &path) {
     if (!painter.end()) throw std::runtime_error("Cannot write the PDF pages.");
 }
 
-QPDFObjectHandle outlineItem(QPDF &pdf, const std::string &title, QPDFObjectHandle parent,
-                             const QPDFObjectHandle &page) {
-    QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
-    item.replaceKey("/Parent", parent);
-    item.replaceKey("/Dest",
-                    QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
-                                                QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull()}));
-    return item;
-}
-
-// Gives the PDF the outline: a top entry "Pages of NAME", and under it
-// "Page 1", "Page 2", ... each opening its page. Returns the whole file.
+// Gives the PDF the outline through the outline module (PdfOutlineModule.cpp),
+// loaded on first use: the PDF library and the libraries it needs cost
+// every start-up some milliseconds when linked into the program.
 QByteArray addOutline(const QString &layoutPath, const QString &fileName) {
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(layoutPath).constData());
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    if (pages.empty()) throw std::runtime_error("The PDF has no pages.");
-
-    QPDFObjectHandle outlines = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    outlines.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
-    QPDFObjectHandle top =
-        outlineItem(pdf, ("Pages of " + fileName).toStdString(), outlines, pages.front().getObjectHandle());
-    QPDFObjectHandle previous;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        QPDFObjectHandle item = outlineItem(pdf, "Page " + std::to_string(i + 1), top, pages[i].getObjectHandle());
-        if (i == 0) {
-            top.replaceKey("/First", item);
-        } else {
-            item.replaceKey("/Prev", previous);
-            previous.replaceKey("/Next", item);
+    using AddOutlineFn = bool (*)(const QString &, const QString &, QByteArray &, QString &);
+    static const AddOutlineFn addOutlineFn = [] {
+        // Beside the executable; in the build tree also the program folder
+        // of the build, for the test programs that live elsewhere.
+        const QStringList places = {QCoreApplication::applicationDirPath(), QStringLiteral(VELMORA_MODULE_DIR)};
+        for (const QString &dir : places) {
+            QLibrary library(dir + QStringLiteral("/velmora-pdfoutline"));
+            if (auto fn = reinterpret_cast<AddOutlineFn>(library.resolve("velmoraAddPdfOutline"))) return fn;
         }
-        previous = item;
-    }
-    top.replaceKey("/Last", previous);
-    top.replaceKey("/Count", QPDFObjectHandle::newInteger(qint64(pages.size())));
-    outlines.replaceKey("/First", top);
-    outlines.replaceKey("/Last", top);
-    outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(qint64(pages.size()) + 1));
-    QPDFObjectHandle root = pdf.getRoot();
-    root.replaceKey("/Outlines", outlines);
-    root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
-
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        return AddOutlineFn(nullptr);
+    }();
+    if (!addOutlineFn) throw std::runtime_error("The PDF outline module (velmora-pdfoutline.so) is missing.");
+    QByteArray pdf;
+    QString error;
+    if (!addOutlineFn(layoutPath, fileName, pdf, error)) throw std::runtime_error(error.toStdString());
+    return pdf;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/TEditFrm.h"
 #include "app/Tmainfrm.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <chrono>
 
@@ -25,6 +26,10 @@ QString dictionaryFolder() {
 const QString kSection = QStringLiteral("VELMORA");
 const QString kToldKey = QStringLiteral("SpellingNotice");
 
+// At most this long after they are first needed the dictionaries are made,
+// also when the main window has not painted by then.
+constexpr int kLoadDelayMs = 200;
+
 } // namespace
 
 SpellService::SpellService(Tmainfrm &main)
@@ -34,6 +39,7 @@ SpellService::SpellService(Tmainfrm &main)
                    {SpellWords::Script::Latin, QLatin1String(kEnglish), {}}};
     m_poll.setInterval(20);
     connect(&m_poll, &QTimer::timeout, this, [this] { guard().run([this] { poll(); }); });
+    main.installEventFilter(this); // sees the main window's first paint
 }
 
 SpellService &SpellService::of(Tmainfrm &main) {
@@ -61,6 +67,27 @@ void SpellService::start() {
                                    .arg(m_personal.path(), refused),
                                Dialogs::Icon::Warning);
         });
+    // Making the dictionaries keeps a core busy for a while: a window on
+    // screen paints first (or after a short wait when it does not paint).
+    if (!m_main.isVisible() || m_painted) {
+        loadDictionaries();
+        return;
+    }
+    QTimer::singleShot(kLoadDelayMs, this, [this] { loadDictionaries(); });
+}
+
+bool SpellService::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == &m_main && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        m_main.removeEventFilter(this);
+        if (m_started) QTimer::singleShot(0, this, [this] { loadDictionaries(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SpellService::loadDictionaries() {
+    if (m_loading) return;
+    m_loading = true;
     for (Language &l : m_languages) l.load = loadDictionary(dictionaryFolder(), l.name);
     m_poll.start();
 }

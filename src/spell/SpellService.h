@@ -1,5 +1,6 @@
 // The spelling checker of a main window: the Russian and English
-// dictionaries (loaded on a worker thread when a document first needs them),
+// dictionaries (loaded on a worker thread when a document first needs them,
+// not before the main window has painted once),
 // the personal word list of the program folder and the words ignored until
 // the program closes. It tells once when a dictionary cannot be used.
 #pragma once
@@ -51,10 +52,15 @@ private:
     SpellChecker m_checker;
     PersonalWordList m_personal;
     std::vector<Language> m_languages;
-    bool m_started = false, m_ready = false;
+    bool m_started = false, m_loading = false, m_ready = false;
+    bool m_painted = false; // the main window has painted once
     QTimer m_poll;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     void start();
+    void loadDictionaries();
     void poll();
     void recheckDocuments();
     // Shows the problems the settings do not record as told already.

@@ -409,6 +409,45 @@ private slots:
             if (!a->isSeparator()) QCOMPARE(forms->widgetForAction(a)->width(), 25);
     }
 
+    // A page makes its buttons when it is first shown: switched to as the
+    // user does (not looked up), each page holds the layout's buttons, the
+    // drop-down buttons with their names.
+    void pagesMakeTheirButtonsWhenShown() {
+        MainWindowFixture f;
+        f.show();
+        Tmainfrm &m = f.main();
+        QTabWidget *pages = tagPages(m);
+        for (int i = 0; i < kPages.size(); ++i) {
+            auto *bar = qobject_cast<QToolBar *>(pages->widget(i));
+            QVERIFY(bar);
+            pages->setCurrentIndex(i);
+            QTRY_VERIFY(bar->isVisible());
+            QStringList present;
+            for (const QString &name : kPages[i].second)
+                if (m.actions().action(name)) present << name;
+            QCOMPARE(buttonNames(bar), present);
+        }
+        QVERIFY(m.findChild<QToolButton *>("btnXML1"));
+        QVERIFY(m.findChild<QToolButton *>("btnBreak"));
+    }
+
+    // A command whose button is on a page not yet shown runs from its
+    // shortcut (a user's hotkey).
+    void shortcutWorksBeforeItsPageWasShown() {
+        MainWindowFixture f;
+        f.show();
+        Tmainfrm &m = f.main();
+        m.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        auto *tables = m.findChild<QToolBar *>("TableBar");
+        QVERIFY(tables && !tables->isVisible());
+        m.actions().action("actTagCol")->setShortcut(QKeySequence("Ctrl+Alt+K"));
+        f.edit()->setFocus();
+        QTest::keyClick(f.edit(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(f.edit()->text(), QString("<col />"));
+        QVERIFY(!tables->isVisible());
+    }
+
     // Tabs that do not fit (here: captions of a translation) go onto
     // further rows; the pages grow by them.
     void tabsWrapOntoRowsWhenTheyDoNotFit() {

@@ -71,7 +71,7 @@ void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QString suffix = info.suffix();
     const qint64 length = doc->Edit->textLength();
     const bool wrap = length <= Editor::kWrapOnLoadLimit;
-    const bool slowLine = length > Editor::kSlowLineLength && doc->Edit->longestLine() > Editor::kSlowLineLength;
+    const bool slowLine = doc->Edit->hasSlowLine();
     m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     m_main.setStatusPanel(
         2, slowLine ? QObject::tr("%1 (large file: word wrap off; a very long line: slow to edit)").arg(info.fileName())

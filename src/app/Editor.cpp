@@ -91,6 +91,7 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     setBackspaceUnindents(true);
     setCaretLineVisible(true);
+    m_caretPeriod = int(SendScintilla(SCI_GETCARETPERIOD));
     setMarginType(kBookmarkMargin, SymbolMargin);
     setMarginWidth(kBookmarkMargin, 16);
     setMarginSensitivity(kBookmarkMargin, false);
@@ -107,6 +108,10 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
             [this](int, int type, const char *, int, int, int, int, int, int token, int) {
                 if ((type & SC_MOD_CONTAINER) && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
                     restoreLineMarkers(token);
+            });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+                followSlowLines(position, type, length, linesAdded);
             });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::linesChanged, this, &Editor::fitLineNumberMargin);
@@ -525,6 +530,7 @@ void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
     SendScintilla(SCI_SETXOFFSET, 0UL);
     fitLineNumberMargin();
+    setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
 }
 
 void Editor::replaceWholeText(const QString &text) {
@@ -573,6 +579,25 @@ qint64 Editor::longestLine() const {
         start = next;
     }
     return longest;
+}
+
+void Editor::setHasSlowLine(bool slow) {
+    m_hasSlowLine = slow;
+    SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(slow ? 0 : m_caretPeriod));
+}
+
+// A slow line comes with a large insert (the text scanned) or with lines
+// joined into one (only that line looked at), and may go with a deletion of
+// a good part of it (scanned again).
+void Editor::followSlowLines(int position, int type, int length, int linesAdded) {
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    const bool largeDeletion = m_hasSlowLine && (type & SC_MOD_DELETETEXT) && length >= kSlowLineLength / 16;
+    if (length > kSlowLineLength || largeDeletion) {
+        setHasSlowLine(longestLine() > kSlowLineLength);
+    } else if (!m_hasSlowLine && linesAdded < 0) {
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+        if (lineStartIndex(line + 1) - lineStartIndex(line) > kSlowLineLength) setHasSlowLine(true);
+    }
 }
 
 QString Editor::lineAt(int index) const {

@@ -223,6 +223,11 @@ public:
     static constexpr qint64 kSlowLineLength = 1 << 20;
     // Characters of the longest line (line breaks not counted).
     qint64 longestLine() const;
+    // Whether a line is above kSlowLineLength, as of the last load or large
+    // edit. While one is, the caret does not blink: the component lays such
+    // a line out whole again at every blink, which kept a core busy while
+    // the window stood idle.
+    bool hasSlowLine() const { return m_hasSlowLine; }
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 
@@ -271,6 +276,8 @@ private:
     bool m_changedWhileLocked = false;
     bool m_stickyModified = false;
     bool m_foldingOn = false;
+    bool m_hasSlowLine = false;
+    int m_caretPeriod = 0; // the component's blink period, restored when no line is slow
     struct LineMarkers {
         int first, last;
         std::vector<std::pair<int, long>> marked; // line, marker set
@@ -293,6 +300,8 @@ private:
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line
     void applyStyles();
     void fitLineNumberMargin();
+    void setHasSlowLine(bool slow);
+    void followSlowLines(int position, int type, int length, int linesAdded);
     void updateFoldMargin();
     void quoteSelection();
     void insertSmartTab();

@@ -176,6 +176,29 @@ private slots:
         MainWindowFixture f({file});
         f.show();
         QCOMPARE(f.main().statusPanel(2), panel);
+        // Each blink lays such a line out again: the caret stands still.
+        QCOMPARE(f.main().activeDocument()->Edit->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) == 0, oneLine);
+    }
+
+    // Edits that make or remove a very long line start or stop the blinking:
+    // a large insert, lines joined by deleting their break, a large deletion.
+    void caretFollowsVeryLongLinesMadeByEdits() {
+        Editor e;
+        const auto blinks = [&e] { return e.SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0; };
+        const auto append = [&e](const QByteArray &bytes) {
+            e.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        };
+        QVERIFY(blinks());
+        const QByteArray half(600 * 1024, 'a');
+        append(half + '\n');
+        append(half);
+        QVERIFY(blinks()); // two lines, neither slow
+        e.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(half.size()), 1L);
+        QVERIFY(!blinks()); // joined into one
+        e.SendScintilla(QsciScintilla::SCI_DELETERANGE, 0UL, static_cast<long>(half.size() + 10));
+        QVERIFY(blinks());
+        append(QByteArray((1 << 20) + 10, 'b'));
+        QVERIFY(!blinks());
     }
 
     // The component's own accessible counts the text from its start at every

@@ -194,6 +194,8 @@ void DocumentFiles::saveFile(const QString &path) {
 
 bool DocumentFiles::saveAs(TEditFrm *doc) {
     m_main.activateDocument(doc);
+    // A saved document's dialog opens on its own file, not the last one chosen.
+    if (!doc->caption().isEmpty()) dlgFileSave.fileName = doc->caption();
     const auto name = m_main.dialogs().saveFile(&m_main, dlgFileSave);
     if (!name) return false;
     // Replacing another file is asked first; No is the safe default.

@@ -182,6 +182,23 @@ private slots:
         QCOMPARE(f.edit()->modified(), !saved);
     }
 
+    // Save As of a saved document opens on its own file, not on the name
+    // chosen last in the save dialog.
+    void saveAsOpensOnTheDocumentsFile() {
+        MainWindowFixture f({}, [](const QString &dir) { MainWindowFixture::writeFile(dir + "/sub/a.txt", "a"); });
+        f.show();
+        f.dialogs().fileAnswers = {f.path("c.txt")};
+        QVERIFY(f.run("actSaveAs"));
+        f.dialogs().fileAnswers = {f.path("sub/a.txt")};
+        QVERIFY(f.run("actOpen"));
+        f.dialogs().fileAnswers = {std::nullopt};
+        QVERIFY(f.run("actSaveAs"));
+        const auto &shown = f.dialogs().fileDialogs;
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[2].fileName, f.path("sub/a.txt"));
+        QCOMPARE(MainWindowFixture::readFile(f.path("sub/a.txt")), QByteArray("a"));
+    }
+
     // The Browser tab shows the text as it stands without writing the
     // document's file; a page too large to show from memory is shown from a
     // temporary file beside the document, gone when the Editor tab returns.

@@ -444,8 +444,10 @@ bool writeSingleBytePart(QByteArrayView utf8, const short *reverse, BreakCursor 
 // ---- large texts on several threads ----
 
 // A text this large is checked and converted to a code page in parts, on
-// several threads at once; the parts are written in order.
-constexpr qsizetype kPart = 4 << 20;
+// several threads at once; the parts are written in order. A round holds one
+// converted part per thread, so the part is small: saving a large text takes
+// little memory beside it.
+constexpr qsizetype kPart = 1 << 20;
 
 // The text in parts of about kPart bytes, each starting at a character (a
 // malformed run of continuation bytes stays with the part before it).
@@ -504,7 +506,8 @@ bool writeSingleByte(const std::vector<QByteArrayView> &parts, const std::vector
             const size_t count = std::min(round, parts.size() - first);
             onThreads(count, [&](size_t k) {
                 QByteArray &out = converted[k];
-                out.resize(0); // keeps the memory of the round before
+                out.resize(0);                        // keeps the memory of the round before
+                out.reserve(parts[first + k].size()); // the output is no longer, but for CR LF breaks
                 BreakCursor breaks(lineBreak, otherBreaks, firstLines[first + k]);
                 writeSingleBytePart(parts[first + k], reverse, breaks, [&out](QByteArrayView piece) {
                     out += piece;

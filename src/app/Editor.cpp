@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercustom.h>
@@ -586,17 +587,25 @@ void Editor::setHasSlowLine(bool slow) {
     SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(slow ? 0 : m_caretPeriod));
 }
 
-// A slow line comes with a large insert (the text scanned) or with lines
-// joined into one (only that line looked at), and may go with a deletion of
-// a good part of it (scanned again).
+// A slow line comes with a large insert or with lines joined into one, and
+// may go with a deletion of a good part of it. The lines are measured once
+// the change is done: during it the character index may be down (a large
+// replace builds it once afterwards), and asking it then is an error.
 void Editor::followSlowLines(int position, int type, int length, int linesAdded) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     const bool largeDeletion = m_hasSlowLine && (type & SC_MOD_DELETETEXT) && length >= kSlowLineLength / 16;
-    if (length > kSlowLineLength || largeDeletion) {
-        setHasSlowLine(longestLine() > kSlowLineLength);
-    } else if (!m_hasSlowLine && linesAdded < 0) {
-        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-        if (lineStartIndex(line + 1) - lineStartIndex(line) > kSlowLineLength) setHasSlowLine(true);
+    // A line's bytes are at least its characters: only a long enough one is measured.
+    const auto joinedIntoLongLine = [&] {
+        const auto line =
+            static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+        return !m_hasSlowLine && linesAdded < 0 && SendScintilla(SCI_LINELENGTH, line) > kSlowLineLength;
+    };
+    if ((length > kSlowLineLength || largeDeletion || joinedIntoLongLine()) && !m_slowLinesDue) {
+        m_slowLinesDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_slowLinesDue = false;
+            setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
+        });
     }
 }
 

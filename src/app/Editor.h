@@ -277,7 +277,8 @@ private:
     bool m_stickyModified = false;
     bool m_foldingOn = false;
     bool m_hasSlowLine = false;
-    int m_caretPeriod = 0; // the component's blink period, restored when no line is slow
+    bool m_slowLinesDue = false; // the lines are measured once the change is done
+    int m_caretPeriod = 0;       // the component's blink period, restored when no line is slow
     struct LineMarkers {
         int first, last;
         std::vector<std::pair<int, long>> marked; // line, marker set

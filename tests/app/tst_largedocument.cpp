@@ -3,6 +3,8 @@
 // caret, markers, modified flag and undo history.
 #include "app/Editor.h"
 #include "app/TEditFrm.h"
+#include "search/EditorTargets.h"
+#include "search/core/TemplateSearch.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestMain.h"
 
@@ -180,11 +182,17 @@ private slots:
         QCOMPARE(f.main().activeDocument()->Edit->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) == 0, oneLine);
     }
 
-    // Edits that make or remove a very long line start or stop the blinking:
-    // a large insert, lines joined by deleting their break, a large deletion.
+    // Edits that make or remove a very long line start or stop the blinking
+    // once they are done: a large insert, lines joined by deleting their
+    // break, a large deletion. A Replace all over more than a MiB of short
+    // lines changes nothing (it rebuilds the character index afterwards: the
+    // lines measured during the change aborted the program).
     void caretFollowsVeryLongLinesMadeByEdits() {
         Editor e;
-        const auto blinks = [&e] { return e.SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0; };
+        const auto blinks = [&e] {
+            QCoreApplication::processEvents();
+            return e.SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0;
+        };
         const auto append = [&e](const QByteArray &bytes) {
             e.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
         };
@@ -199,6 +207,18 @@ private slots:
         QVERIFY(blinks());
         append(QByteArray((1 << 20) + 10, 'b'));
         QVERIFY(!blinks());
+
+        e.SendScintilla(QsciScintilla::SCI_CLEARALL);
+        QVERIFY(blinks());
+        QByteArray lines;
+        for (int i = 0; i < 40000; ++i) lines += "a line of thirty bytes or so\n";
+        append(lines);
+        EditorSearchTarget target(e);
+        QCOMPARE(Search::searchReplace(target, "thirty", "THIRTY",
+                                       Search::SearchOption::Replace | Search::SearchOption::ReplaceAll
+                                           | Search::SearchOption::EntireScope),
+                 40000);
+        QVERIFY(blinks());
     }
 
     // The component's own accessible counts the text from its start at every

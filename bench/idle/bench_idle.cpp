@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -33,11 +34,15 @@ struct Window {
     }
 };
 
+// Made by the first run and closed before the application ends: a window
+// left to the exit handlers outlives the application it belongs to.
+std::unique_ptr<Window> window;
+
 void BM_StatusTickAndEnablingRules(benchmark::State &state) {
-    static Window window;
+    if (!window) window = std::make_unique<Window>();
     for (auto _ : state) {
-        window.main.statusTimerTick();
-        window.main.actions().updateAll();
+        window->main.statusTimerTick();
+        window->main.actions().updateAll();
     }
 }
 BENCHMARK(BM_StatusTickAndEnablingRules)->Unit(benchmark::kMicrosecond);
@@ -50,5 +55,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    window.reset();
     return 0;
 }

@@ -1123,7 +1123,106 @@ void Editor::insertSmartTab() {
     SendScintilla(SCI_TAB);
 }
 
+// QScintilla answers every insertion and deletion it reports by counting the
+// characters from the start of the text to the change, for assistive
+// technology, whether or not any listens: one key typed at the end of a 200 MB
+// text took seconds. While a typing key is handled and none listens, the
+// component reports each change just before it happens, which it does not
+// count for, and the editor passes the change on as the usual notice once the
+// key is done. Keys with Ctrl, Alt or Meta (commands, undo) are left alone.
+class Editor::KeyChanges {
+public:
+    static bool worthHolding(const Editor &editor, const QKeyEvent &e) {
+        const bool typing = !e.text().isEmpty() || e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete;
+        return typing && !editor.m_keyChanges
+               && !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+               && (editor.SendScintilla(SCI_GETMODEVENTMASK) & kTextChanges) == kTextChanges
+               && !QAccessible::isActive();
+    }
+
+    explicit KeyChanges(Editor &editor) : m_editor(editor), m_mask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
+        m_editor.m_keyChanges = this;
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>((m_mask & ~kHeld) | kBefore));
+        m_reader = connect(&m_editor, &QsciScintillaBase::SCN_MODIFIED, &m_editor,
+                           [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                               if (type & kBefore) hold(position, type, length);
+                           });
+    }
+    ~KeyChanges() {
+        QObject::disconnect(m_reader);
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+        m_editor.m_keyChanges = nullptr;
+    }
+    KeyChanges(const KeyChanges &) = delete;
+    KeyChanges &operator=(const KeyChanges &) = delete;
+
+    // Each held change as the notice the component would have sent after it.
+    void pass() {
+        QObject::disconnect(m_reader);
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+        settleLast();
+        for (const Change &c : std::exchange(m_changes, {}))
+            emit m_editor.SCN_MODIFIED(c.position, c.type, c.text.constData(), int(c.text.size()), c.linesAdded, 0, 0,
+                                       0, 0, 0);
+    }
+
+private:
+    static constexpr long kTextChanges = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    static constexpr long kBefore = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    // A change's notice carries these beside its kind: any of them in the mask
+    // would let the notice through.
+    static constexpr long kHeld = kTextChanges | SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO
+                                  | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO
+                                  | SC_STARTACTION;
+    struct Change {
+        int position, type;
+        QByteArray text;
+        long linesBefore; // -1 once the change is done
+        int linesAdded = 0;
+        int inserted = 0; // the length of an insertion, read once it is done
+    };
+
+    void hold(int position, int type, int length) {
+        settleLast();
+        const bool insert = type & SC_MOD_BEFOREINSERT;
+        const int kind = (type & ~kBefore) | (insert ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT);
+        // The notice after a change carries its text: a deletion's is there now,
+        // an insertion's once it is done.
+        m_changes.push_back(
+            {position, kind, insert ? QByteArray() : bytesAt(position, length), lineCount(), 0, insert ? length : 0});
+    }
+    // The last held change is done once the next begins or the key ends.
+    void settleLast() {
+        if (m_changes.empty() || m_changes.back().linesBefore < 0) return;
+        Change &last = m_changes.back();
+        last.linesAdded = int(lineCount() - last.linesBefore);
+        last.linesBefore = -1;
+        if (last.inserted > 0) last.text = bytesAt(last.position, last.inserted);
+    }
+    QByteArray bytesAt(int position, int length) const {
+        const auto *bytes = reinterpret_cast<const char *>(
+            m_editor.SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), long(length)));
+        return QByteArray(bytes, length);
+    }
+    long lineCount() const { return m_editor.SendScintilla(SCI_GETLINECOUNT); }
+
+    Editor &m_editor;
+    const long m_mask;
+    QMetaObject::Connection m_reader;
+    std::vector<Change> m_changes;
+};
+
 void Editor::keyPressEvent(QKeyEvent *e) {
+    if (!KeyChanges::worthHolding(*this, *e)) {
+        handleKey(e);
+        return;
+    }
+    KeyChanges changes(*this);
+    handleKey(e);
+    changes.pass();
+}
+
+void Editor::handleKey(QKeyEvent *e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const int key = e->key();
     if (key == Qt::Key_F1) {

@@ -291,6 +291,9 @@ private:
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
 
     class BulkLoad;
+    class KeyChanges;
+    KeyChanges *m_keyChanges = nullptr; // the key being handled, while its changes are held
+    void handleKey(QKeyEvent *e);
     struct DocumentSettings;
     DocumentSettings documentSettings() const;
     void applyDocumentSettings(const DocumentSettings &s);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +227,77 @@ private slots:
         QVERIFY(buffer.open(QIODevice::WriteOnly));
         QVERIFY(e.writeText(buffer, e.fileFormat()));
         QCOMPARE(out, expected);
+    }
+    // Typing keys: the editor reports each change as the component itself
+    // does (the bare component is the reference), through keys that insert,
+    // delete, replace a selection, indent a new line and join CR with LF.
+    void typingReportsEachChange_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("keys"); // \b BackSpace, \x7f Delete, \n Return
+        QTest::newRow("letters in the middle") << QByteArray("one two") << 3 << 3 << "xy";
+        QTest::newRow("Cyrillic at the end") << QByteArray("ёж") << 4 << 4 << "щ";
+        QTest::newRow("over a selection") << QByteArray("one\ntwo\nthree") << 2 << 9 << "Ж";
+        QTest::newRow("new line indented") << QByteArray("    one") << 7 << 7 << "\nz";
+        QTest::newRow("BackSpace joins CR LF lines") << QByteArray("a\r\nb\r\nc") << 3 << 3 << "\b\b";
+        QTest::newRow("Delete of a selection over lines") << QByteArray("a\nb\nc\nd") << 1 << 6 << "\x7f";
+        QTest::newRow("LF after CR adds no line") << QByteArray("a\rb") << 2 << 2 << "\n";
+    }
+    void typingReportsEachChange() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, keys);
+        using Sci = QsciScintillaBase;
+        Editor editor;
+        QsciScintilla bare;
+        bare.setUtf8(true);
+        bare.setAutoIndent(true);
+        QStringList reports[2];
+        int side = 0;
+        for (QsciScintilla *e : {static_cast<QsciScintilla *>(&editor), &bare}) {
+            e->SendScintilla(Sci::SCI_SETEOLMODE, static_cast<unsigned long>(Sci::SC_EOL_LF));
+            e->SendScintilla(Sci::SCI_SETTEXT, 0UL, text.constData());
+            e->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(from), long(to));
+            QStringList &out = reports[side++];
+            QObject::connect(
+                e, &Sci::SCN_MODIFIED, e,
+                [&out](int pos, int type, const char *bytes, int length, int lines, int, int, int, int, int) {
+                    if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
+                        out << QStringLiteral("%1 %2 %3 %4")
+                                   .arg(type & Sci::SC_MOD_INSERTTEXT ? "insert" : "delete")
+                                   .arg(pos)
+                                   .arg(QString::fromUtf8(bytes, length).toHtmlEscaped())
+                                   .arg(lines);
+                });
+            for (const QChar c : keys) {
+                if (c == QLatin1Char('\b'))
+                    QTest::keyClick(e, Qt::Key_Backspace);
+                else if (c == QLatin1Char('\x7f'))
+                    QTest::keyClick(e, Qt::Key_Delete);
+                else if (c == QLatin1Char('\n'))
+                    QTest::keyClick(e, Qt::Key_Return);
+                else {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(e, &press);
+                }
+            }
+        }
+        QVERIFY(!reports[0].isEmpty());
+        QCOMPARE(reports[0], reports[1]);
+        QCOMPARE(editor.text(), bare.text());
+    }
+    void typingBackSpaceKeepsTheBreaksOfOtherLines() {
+        Editor e;
+        e.loadFileBytes(QByteArrayView("a\r\nb\nc\r\nd\r\n"), false);
+        e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 4UL); // the start of c
+        QTest::keyClick(&e, Qt::Key_Backspace);
+        QByteArray out;
+        QBuffer buffer(&out);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(e.writeText(buffer, e.fileFormat()));
+        QCOMPARE(out, QByteArray("a\r\nbc\r\nd\r\n"));
     }
     void linesFromFileKeepTheirForm() {
         QTemporaryDir dir;

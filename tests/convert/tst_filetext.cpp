@@ -71,6 +71,13 @@ QByteArray largeRussianUtf8() {
     });
 }
 
+// Russian words and digits only, the bulk of a Russian text.
+QByteArray largePlainRussianUtf8() {
+    return manyLines(4 << 20, [](int i) {
+        return u"%1 съешь же этих мягких французских булок да выпей чаю ЮЖНЫЙ ПРИМЕР"_s.arg(i).toUtf8() + "\n";
+    });
+}
+
 // Collects what the piecewise decoder hands over.
 class CollectingSink final : public Utf8Sink {
 public:
@@ -432,6 +439,23 @@ void TestFileText::singleByteWritingMatchesIconv_data() {
     for (qsizetype at = 1 << 20; at < stray.size(); at += 1 << 20) stray.insert(stray.indexOf('\n', at) + 1, '\x80');
     QTest::newRow("large, a continuation byte after each MiB")
         << stray << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+    // Plain Russian text with, in the middle of a word, a letter beside А to я:
+    // one the page has, one it lacks, and a letter cut short.
+    const QByteArray plain = largePlainRussianUtf8();
+    QTest::newRow("large, plain Russian") << plain << TextEncoding::Cp1251 << false << QList<LineBreakAt>{};
+    QTest::newRow("large, plain Russian, KOI8-R") << plain << TextEncoding::Koi8R << false << QList<LineBreakAt>{};
+    const auto inWords = [&plain](const QByteArray &letter) {
+        QByteArray text = plain;
+        for (qsizetype at = 0; (at = text.indexOf(u"мягких"_s.toUtf8(), at)) >= 0; at += 8192)
+            text.insert(at + 2, letter);
+        return text;
+    };
+    QTest::newRow("large, plain Russian with Џ and ё")
+        << inWords(u"Џё"_s.toUtf8()) << TextEncoding::Cp1251 << false << QList<LineBreakAt>{};
+    QTest::newRow("large, plain Russian with ѐ, which the page lacks")
+        << inWords(u"ѐ"_s.toUtf8()) << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
+    QTest::newRow("large, plain Russian with a letter cut short")
+        << inWords("\xD0") << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};
     QByteArray cut = large;
     cut.insert(cut.indexOf('\n', 5 << 20) + 1, "\xD0\n");
     QTest::newRow("large, a two-byte form cut short") << cut << TextEncoding::Cp1251 << true << QList<LineBreakAt>{};

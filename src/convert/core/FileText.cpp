@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kPiece = 256 * 1024;
@@ -376,25 +380,65 @@ inline bool startsOtherCharacter(unsigned char b) { return b >= 0xE0 || b == 0xC
 // kReverseSize); harmless for any other pair of bytes.
 inline int twoByteIndex(const unsigned char *src) { return (src[0] & 0x1F) << 6 | (src[1] & 0x3F); }
 
+// Whether the page has every letter from U+0410 to U+044F (А to я).
+bool hasBasicCyrillic(const short *reverse) {
+    return std::all_of(reverse + 0x410, reverse + 0x450, [](short byte) { return byte >= 0; });
+}
+
+// Whether the 16 bytes at `p` are ASCII and letters from А to я (D0 90 to
+// D1 8F), each letter whole within p[-1] to p[15]: a Russian text is mostly
+// these, and a page with those letters takes them all. p[-1] is read.
+#if defined(__SSE2__)
+inline bool isAsciiOrBasicCyrillic(const unsigned char *p, bool breaksToo = true) {
+    const auto bytes = [](int b) { return _mm_set1_epi8(char(b)); };
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    if (!breaksToo && _mm_movemask_epi8(_mm_cmpeq_epi8(b, bytes('\n')))) return false;
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p - 1));
+    const __m128i leadBefore = _mm_cmpeq_epi8(_mm_and_si128(before, bytes(0xFE)), bytes(0xD0));
+    const __m128i lead = _mm_cmpeq_epi8(_mm_and_si128(b, bytes(0xFE)), bytes(0xD0));
+    const __m128i ascii = _mm_cmpgt_epi8(b, bytes(-1));
+    const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(b, bytes(0xC0)), bytes(0x80));
+    // The letter's place from А: (lead & 1) << 6 | (continuation & 0x3F) - 0x10.
+    const __m128i place =
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, bytes(1)), 6), _mm_and_si128(b, bytes(0x3F)));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(place, bytes(0x0F)), _mm_cmplt_epi8(place, bytes(0x50)));
+    const __m128i ends = _mm_and_si128(_mm_and_si128(continuation, leadBefore), letter);
+    const __m128i starts = _mm_andnot_si128(leadBefore, _mm_or_si128(ascii, lead));
+    return _mm_movemask_epi8(_mm_or_si128(ends, starts)) == 0xFFFF;
+}
+#else
+inline bool isAsciiOrBasicCyrillic(const unsigned char *, bool = true) { return false; }
+#endif
+
 bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
     const short *const reverse = CodePages::reverseTable(page);
+    const bool basicCyrillic = hasBasicCyrillic(reverse);
     const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const begin = src;
     const auto *const end = src + utf8.size();
     bool bad = false;
     bool afterTwoByteStart = false;
-    for (; src + 1 < end; ++src) {
-        const unsigned char b = *src;
-        if (startsOtherCharacter(b)) {
-            qsizetype length = 0;
-            if (otherPageByte(reverse, src, end, length) < 0) return false;
-            src += length - 1;
-            afterTwoByteStart = false;
+    while (src + 1 < end) {
+        if (basicCyrillic && src > begin && end - src > 16 && isAsciiOrBasicCyrillic(src)) {
+            src += 16;
+            afterTwoByteStart = startsTwoBytes(src[-1]);
             continue;
         }
-        const bool two = startsTwoBytes(b);
-        bad |= (two & (!isContinuation(src[1]) | (reverse[twoByteIndex(src)] < 0)))
-               | (isContinuation(b) & !afterTwoByteStart);
-        afterTwoByteStart = two;
+        // A byte at a time up to the next block.
+        for (const auto *const stop = std::min(src + 16, end - 1); src < stop; ++src) {
+            const unsigned char b = *src;
+            if (startsOtherCharacter(b)) {
+                qsizetype length = 0;
+                if (otherPageByte(reverse, src, end, length) < 0) return false;
+                src += length - 1;
+                afterTwoByteStart = false;
+                continue;
+            }
+            const bool two = startsTwoBytes(b);
+            bad |= (two & (!isContinuation(src[1]) | (reverse[twoByteIndex(src)] < 0)))
+                   | (isContinuation(b) & !afterTwoByteStart);
+            afterTwoByteStart = two;
+        }
     }
     if (src < end) { // the last byte
         const unsigned char b = *src;
@@ -410,14 +454,33 @@ bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
 // written through `dst` are not taken to change them. The text fits the
 // page (fitsSingleByte).
 bool writeSingleBytePart(QByteArrayView utf8, const short *reverse, BreakCursor &breaks, const ByteWriter &write) {
-    QByteArray buffer(kPiece + 2, Qt::Uninitialized);
+    QByteArray buffer(kPiece + 16, Qt::Uninitialized);
     char *const first = buffer.data();
     char *const limit = first + kPiece;
     const auto *src = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const begin = src;
     const auto *const end = src + utf8.size();
+    std::array<char, 64> letters{}; // the page's bytes of А to я
+    const bool basicCyrillic = hasBasicCyrillic(reverse);
+    if (basicCyrillic)
+        for (int i = 0; i < 64; ++i) letters[size_t(i)] = char(reverse[0x410 + i]);
     while (src < end) {
         char *dst = first;
         while (src < end && dst < limit) {
+            // As below, sixteen bytes at a time without a branch, the letter's
+            // byte put at its first byte.
+            if (basicCyrillic && src > begin && end - src > 16 && (src[15] & 0xFE) != 0xD0
+                && isAsciiOrBasicCyrillic(src, false)) {
+                for (int i = 0; i < 16; ++i) {
+                    const unsigned char b = src[i];
+                    const int ascii = -int(b < 0x80);
+                    const int place = ((b & 1) << 6 | (src[i + 1] & 0x3F)) - 0x10;
+                    *dst = char((b & ascii) | (letters[size_t(place & 0x3F)] & ~ascii));
+                    dst += !isContinuation(b);
+                }
+                src += 16;
+                continue;
+            }
             const unsigned char b = *src;
             if (b == '\n') {
                 ++src;

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+// A large file's data is handed to the disk in steps of this size while it is
+// written, so that the sync at the end waits for little more than the last step.
+constexpr qint64 kWriteOutStep = 8 << 20;
 
 int s_testError = 0;
 qint64 s_testLimit = -1;
@@ -153,6 +156,7 @@ bool FileWriter::open(OpenMode mode) {
         return fail(tr("The file writer opens for writing only."));
     m_reason.clear();
     m_written = 0;
+    m_handedToDisk = 0;
     if (!prepareTarget() || !createTemporary()) {
         discard();
         return false;
@@ -214,13 +218,26 @@ qint64 FileWriter::writeData(const char *data, qint64 size) {
         return size;
     }
     const int error = writeAll(m_temporaryFd, data, qsizetype(size), m_written);
-    return error == 0 ? size : (failErrno(error), -1);
+    if (error != 0) return failErrno(error), -1;
+    handToDisk();
+    return size;
 }
 
 bool FileWriter::flushBuffer() {
     const int error = writeAll(m_temporaryFd, m_buffer.constData(), m_buffer.size(), m_written);
     m_buffer.clear();
-    return error == 0 || failErrno(error);
+    if (error != 0) return failErrno(error);
+    handToDisk();
+    return true;
+}
+
+// Begins the write-out of what was written since the last step, without
+// waiting for it; the sync before the rename still waits for all of it and
+// reports any error.
+void FileWriter::handToDisk() {
+    if (m_written - m_handedToDisk < kWriteOutStep) return;
+    sync_file_range(m_temporaryFd, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+    m_handedToDisk = m_written;
 }
 
 bool FileWriter::prepare() {

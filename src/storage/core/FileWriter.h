@@ -97,7 +97,8 @@ private:
     QByteArray m_buffer;
     QString m_reason; // why the write failed; empty while it goes well
     qint64 m_written = 0;
-    int m_targetFd = -1; // an existing target, opened for writing
+    qint64 m_handedToDisk = 0; // the bytes whose write-out has begun
+    int m_targetFd = -1;       // an existing target, opened for writing
     int m_temporaryFd = -1;
     mode_t m_mode = 0; // permissions, owner and group of an existing target
     uid_t m_owner = 0;
@@ -107,6 +108,7 @@ private:
     QByteArray m_folderToSync;
 
     bool fail(const QString &reason);
+    void handToDisk();
     bool replaceTarget(FolderSync folderSync);
     bool failErrno(int error);
     bool prepareTarget();

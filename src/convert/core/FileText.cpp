@@ -450,6 +450,48 @@ bool fitsSingleByte(QByteArrayView utf8, CodePage page) {
     return !bad;
 }
 
+// The page's bytes of 16 bytes that hold only ASCII and whole letters from А
+// to я (isAsciiOrBasicCyrillic, no break, no letter cut at either end), put
+// at `dst`. `firstLetter` is the byte of А on a page where А to я are
+// consecutive bytes, or -1: the letters are then looked up in `letters`.
+inline void putAsciiOrBasicCyrillic(const unsigned char *src, char *&dst, const std::array<char, 64> &letters,
+                                    int firstLetter) {
+#if defined(__SSE2__)
+    if (firstLetter >= 0) {
+        // Each letter's byte computed at its second byte; its first is left out.
+        const auto bytes = [](int b) { return _mm_set1_epi8(char(b)); };
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src - 1));
+        const __m128i ascii = _mm_cmpgt_epi8(b, bytes(-1));
+        const __m128i place =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, bytes(1)), 6), _mm_and_si128(b, bytes(0x3F)));
+        const __m128i letter = _mm_add_epi8(place, bytes(firstLetter - 0x10));
+        alignas(16) unsigned char out[16];
+        _mm_store_si128(reinterpret_cast<__m128i *>(out),
+                        _mm_or_si128(_mm_and_si128(ascii, b), _mm_andnot_si128(ascii, letter)));
+        const unsigned firsts = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(b, bytes(0xFE)), bytes(0xD0))));
+        if (firsts == 0) {
+            std::memcpy(dst, out, 16);
+            dst += 16;
+            return;
+        }
+        for (int i = 0; i < 16; ++i) {
+            *dst = char(out[i]);
+            dst += !((firsts >> i) & 1);
+        }
+        return;
+    }
+#endif
+    // Each letter's byte put at its first byte, as in the loop below.
+    for (int i = 0; i < 16; ++i) {
+        const unsigned char b = src[i];
+        const int ascii = -int(b < 0x80);
+        const int place = ((b & 1) << 6 | (src[i + 1] & 0x3F)) - 0x10;
+        *dst = char((b & ascii) | (letters[size_t(place & 0x3F)] & ~ascii));
+        dst += !isContinuation(b);
+    }
+}
+
 // The source and output pointers are locals of one loop, so that the bytes
 // written through `dst` are not taken to change them. The text fits the
 // page (fitsSingleByte).
@@ -464,20 +506,18 @@ bool writeSingleBytePart(QByteArrayView utf8, const short *reverse, BreakCursor 
     const bool basicCyrillic = hasBasicCyrillic(reverse);
     if (basicCyrillic)
         for (int i = 0; i < 64; ++i) letters[size_t(i)] = char(reverse[0x410 + i]);
+    // The byte of А where А to я are consecutive bytes (Windows-1251, ISO 8859-5), or -1.
+    int firstLetter = basicCyrillic ? uchar(letters[0]) : -1;
+    for (int i = 0; firstLetter >= 0 && i < 64; ++i)
+        if (uchar(letters[size_t(i)]) != firstLetter + i) firstLetter = -1;
     while (src < end) {
         char *dst = first;
         while (src < end && dst < limit) {
-            // As below, sixteen bytes at a time without a branch, the letter's
-            // byte put at its first byte.
-            if (basicCyrillic && src > begin && end - src > 16 && (src[15] & 0xFE) != 0xD0
+            // Sixteen bytes at a time where they hold only ASCII and whole
+            // letters from А to я.
+            if (basicCyrillic && src > begin && end - src > 16 && !isContinuation(src[0]) && (src[15] & 0xFE) != 0xD0
                 && isAsciiOrBasicCyrillic(src, false)) {
-                for (int i = 0; i < 16; ++i) {
-                    const unsigned char b = src[i];
-                    const int ascii = -int(b < 0x80);
-                    const int place = ((b & 1) << 6 | (src[i + 1] & 0x3F)) - 0x10;
-                    *dst = char((b & ascii) | (letters[size_t(place & 0x3F)] & ~ascii));
-                    dst += !isContinuation(b);
-                }
+                putAsciiOrBasicCyrillic(src, dst, letters, firstLetter);
                 src += 16;
                 continue;
             }

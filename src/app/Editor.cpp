@@ -1126,35 +1126,38 @@ void Editor::insertSmartTab() {
 // QScintilla answers every insertion and deletion it reports by counting the
 // characters from the start of the text to the change, for assistive
 // technology, whether or not any listens: one key typed at the end of a 200 MB
-// text took seconds. While a typing key is handled and none listens, the
-// component reports each change just before it happens, which it does not
-// count for, and the editor passes the change on as the usual notice once the
-// key is done. Keys with Ctrl, Alt or Meta (commands, undo) are left alone.
-class Editor::KeyChanges {
+// text took seconds. While a typing key or a paste is handled and none
+// listens, the component reports each change just before it happens, which it
+// does not count for, and the editor passes the change on as the usual notice
+// once it is done. Undo and other commands are left alone: their marker
+// notices must stay in order with the text's.
+class Editor::HeldChanges {
 public:
-    static bool worthHolding(const Editor &editor, const QKeyEvent &e) {
-        const bool typing = !e.text().isEmpty() || e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete;
-        return typing && !editor.m_keyChanges
-               && !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-               && (editor.SendScintilla(SCI_GETMODEVENTMASK) & kTextChanges) == kTextChanges
+    static bool possible(const Editor &editor) {
+        return !editor.m_heldChanges && (editor.SendScintilla(SCI_GETMODEVENTMASK) & kTextChanges) == kTextChanges
                && !QAccessible::isActive();
     }
+    // Keys that type: text, BackSpace and Delete, without Ctrl, Alt or Meta.
+    static bool typing(const QKeyEvent &e) {
+        return (!e.text().isEmpty() || e.key() == Qt::Key_Backspace || e.key() == Qt::Key_Delete)
+               && !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
 
-    explicit KeyChanges(Editor &editor) : m_editor(editor), m_mask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
-        m_editor.m_keyChanges = this;
+    explicit HeldChanges(Editor &editor) : m_editor(editor), m_mask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
+        m_editor.m_heldChanges = this;
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>((m_mask & ~kHeld) | kBefore));
         m_reader = connect(&m_editor, &QsciScintillaBase::SCN_MODIFIED, &m_editor,
                            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                                if (type & kBefore) hold(position, type, length);
                            });
     }
-    ~KeyChanges() {
+    ~HeldChanges() {
         QObject::disconnect(m_reader);
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
-        m_editor.m_keyChanges = nullptr;
+        m_editor.m_heldChanges = nullptr;
     }
-    KeyChanges(const KeyChanges &) = delete;
-    KeyChanges &operator=(const KeyChanges &) = delete;
+    HeldChanges(const HeldChanges &) = delete;
+    HeldChanges &operator=(const HeldChanges &) = delete;
 
     // Each held change as the notice the component would have sent after it.
     void pass() {
@@ -1213,12 +1216,22 @@ private:
 };
 
 void Editor::keyPressEvent(QKeyEvent *e) {
-    if (!KeyChanges::worthHolding(*this, *e)) {
+    if (!HeldChanges::typing(*e) || !HeldChanges::possible(*this)) {
         handleKey(e);
         return;
     }
-    KeyChanges changes(*this);
+    HeldChanges changes(*this);
     handleKey(e);
+    changes.pass();
+}
+
+void Editor::paste() {
+    if (!HeldChanges::possible(*this)) {
+        QsciScintilla::paste();
+        return;
+    }
+    HeldChanges changes(*this);
+    QsciScintilla::paste();
     changes.pass();
 }
 

@@ -235,6 +235,8 @@ public:
     void setAutoCompleteList(AutoCompleteList list) { m_autoComplete = std::move(list); }
     const AutoCompleteList &autoCompleteList() const { return m_autoComplete; }
     void expandAutoComplete();
+    // The clipboard's text at the caret, as the component pastes it.
+    void paste() override;
 
     // Keys that belong to a command: the editor leaves them to the command.
     void setCommandShortcutTest(std::function<bool(const QKeySequence &)> test) {
@@ -291,8 +293,8 @@ private:
     std::function<bool(const QKeySequence &)> m_isCommandShortcut;
 
     class BulkLoad;
-    class KeyChanges;
-    KeyChanges *m_keyChanges = nullptr; // the key being handled, while its changes are held
+    class HeldChanges;
+    HeldChanges *m_heldChanges = nullptr; // while the changes of a key or a paste are held
     void handleKey(QKeyEvent *e);
     struct DocumentSettings;
     DocumentSettings documentSettings() const;

@@ -235,7 +235,7 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::addColumn<QString>("keys"); // \b BackSpace, \x7f Delete, \n Return
+        QTest::addColumn<QString>("keys"); // \b BackSpace, \x7f Delete, \n Return, \x16 paste
         QTest::newRow("letters in the middle") << QByteArray("one two") << 3 << 3 << "xy";
         QTest::newRow("Cyrillic at the end") << QByteArray("ёж") << 4 << 4 << "щ";
         QTest::newRow("over a selection") << QByteArray("one\ntwo\nthree") << 2 << 9 << "Ж";
@@ -243,6 +243,7 @@ private slots:
         QTest::newRow("BackSpace joins CR LF lines") << QByteArray("a\r\nb\r\nc") << 3 << 3 << "\b\b";
         QTest::newRow("Delete of a selection over lines") << QByteArray("a\nb\nc\nd") << 1 << 6 << "\x7f";
         QTest::newRow("LF after CR adds no line") << QByteArray("a\rb") << 2 << 2 << "\n";
+        QTest::newRow("paste over lines") << QByteArray("one\ntwo\nthree") << 2 << 9 << "\x16";
     }
     void typingReportsEachChange() {
         QFETCH(QByteArray, text);
@@ -254,6 +255,8 @@ private slots:
         QsciScintilla bare;
         bare.setUtf8(true);
         bare.setAutoIndent(true);
+        QApplication::clipboard()->setText(QStringLiteral("вставка\nв две строки"));
+        QCoreApplication::processEvents();
         QStringList reports[2];
         int side = 0;
         for (QsciScintilla *e : {static_cast<QsciScintilla *>(&editor), &bare}) {
@@ -278,6 +281,8 @@ private slots:
                     QTest::keyClick(e, Qt::Key_Delete);
                 else if (c == QLatin1Char('\n'))
                     QTest::keyClick(e, Qt::Key_Return);
+                else if (c == QLatin1Char('\x16'))
+                    e->paste();
                 else {
                     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
                     QApplication::sendEvent(e, &press);

@@ -1,6 +1,7 @@
 // Main window: frame, start-up and shut-down, documents, status bars.
 #include "Tmainfrm.h"
 
+#include "DeferredStyleIcons.h"
 #include "DiskWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
@@ -63,6 +64,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
       m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
     connectSessionBusMeanwhile();
+    DeferredIconStyle::install();
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(LazyIconEngine::make(QStringLiteral(":/icons/app.svg")));

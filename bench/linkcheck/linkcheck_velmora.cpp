@@ -55,7 +55,7 @@ QStringList siteLinks(const QStringList &bases) {
 
 QSet<QString> runOurs(const QString &page, const QStringList &links, const QSslCertificate &cert, qint64 *ms) {
     QtLinkProbe probe;
-    probe.trustCertificates({cert});
+    probe.trustCertificates(cert.toPem());
     LinkCheckRun run(probe, page, links);
     QSet<QString> broken;
     QObject::connect(&run, &LinkCheckRun::invalidLink, [&broken](const QString &link) { broken.insert(link); });

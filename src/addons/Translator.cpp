@@ -155,9 +155,10 @@ bool Translator::setLanguage(const QString &name) {
     if (!file) return false;
     m_language = name;
     m_file = std::move(*file);
-    // The built-in language's file is the one just read: not read twice.
+    // Messages of the built-in language are shown as they are written: its
+    // file translated into itself gives each message back unchanged.
     const auto english = name == QLatin1String(kBuiltIn)
-                             ? std::optional<LanguageFile>(m_file)
+                             ? std::nullopt
                              : LanguageFile::read(m_folder + QLatin1Char('/') + QLatin1String(kBuiltIn) + ".lng");
     m_messages = english ? MessageTranslation(english->section(QLatin1String(LanguageFile::kMessages)),
                                               m_file.section(QLatin1String(LanguageFile::kMessages)))
@@ -174,16 +175,17 @@ QString Translator::sectionOf(const QWidget *window) {
 
 void Translator::translateWindow(QWidget *window) {
     window->setProperty("_translatedGeneration", m_generation);
-    const QString section = sectionOf(window);
+    const QHash<QString, QString> texts = m_file.section(sectionOf(window));
     for (TextSlot &slot : textSlots(window)) {
-        QVariant builtIn = slot.owner->property(slot.memo.constData());
-        if (!builtIn.isValid()) {
-            builtIn = slot.get();
-            slot.owner->setProperty(slot.memo.constData(), builtIn);
-        }
-        const auto text = m_file.text(section, slot.key);
-        const QString wanted = text ? *text : builtIn.toString();
-        if (slot.get() != wanted) slot.set(wanted);
+        // A text that was never changed is its built-in one: it is kept
+        // aside only before its first change.
+        const QVariant builtIn = slot.owner->property(slot.memo.constData());
+        const QString current = slot.get();
+        const auto text = texts.constFind(slot.key.toLower());
+        const QString wanted = text != texts.cend() ? *text : builtIn.isValid() ? builtIn.toString() : current;
+        if (current == wanted) continue;
+        if (!builtIn.isValid()) slot.owner->setProperty(slot.memo.constData(), current);
+        slot.set(wanted);
     }
 }
 

@@ -1,6 +1,7 @@
 // Main window: frame, start-up and shut-down, documents, status bars.
 #include "Tmainfrm.h"
 
+#include "DeferredStyleIcons.h"
 #include "DiskWatch.h"
 #include "DocTabs.h"
 #include "DocumentFiles.h"
@@ -20,6 +21,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -47,6 +49,16 @@ void connectSessionBusMeanwhile() {
     QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
 }
 
+// The first question to the clipboard, and the first icon read from an
+// image file, make Qt load every image format plugin and the libraries they
+// need; the plugins are loaded on another thread while the window is made.
+void loadImagePluginsMeanwhile() {
+    static bool begun = false;
+    if (begun) return;
+    begun = true;
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+}
+
 // Names on the command line are relative to the working directory at
 // start-up; the caption and the history keep them whole.
 QStringList absolutePaths(QStringList arguments) {
@@ -63,6 +75,8 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
       m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
     connectSessionBusMeanwhile();
+    loadImagePluginsMeanwhile();
+    DeferredIconStyle::install();
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(LazyIconEngine::make(QStringLiteral(":/icons/app.svg")));

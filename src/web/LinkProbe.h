@@ -1,16 +1,16 @@
 // The link checker's network seam: a probe asks whether a web address
-// answers. The Qt Network probe is the program's; tests give it their own
-// trusted certificate and a shorter time limit.
+// answers. The program's probe works through the network module; tests give
+// it their own trusted certificate and a shorter time limit.
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QNetworkAccessManager>
+#include <QByteArray>
 #include <QObject>
-#include <QSslConfiguration>
 #include <QUrl>
+#include <memory>
 
-class QNetworkReply;
+namespace NetModule {
+class Probe;
+}
 
 class LinkProbe : public QObject {
     Q_OBJECT
@@ -34,6 +34,8 @@ signals:
 // resolve, a refused connection, a certificate that is not trusted, a
 // redirection loop) is bad. Only the status line and headers are waited for.
 // The system's proxy settings apply, except to loopback addresses.
+// The requests are made by the network module, loaded with the first probe;
+// without the module every address is bad with the reason why.
 class QtLinkProbe : public LinkProbe {
     Q_OBJECT
 public:
@@ -47,18 +49,12 @@ public:
     void abortAll() override;
 
     // The time a request may take in all before it counts as unanswered.
-    void setTimeout(int ms) { m_timeoutMs = ms; }
-    // Trusts `certificates` besides the system's authorities (a test
-    // server's own certificate); certificate checks stay on.
-    void trustCertificates(const QList<QSslCertificate> &certificates);
+    void setTimeout(int ms);
+    // Trusts the certificates of `pem` (PEM text) besides the system's
+    // authorities (a test server's own certificate); checks stay on.
+    void trustCertificates(const QByteArray &pem);
 
 private:
-    void onHeaders(QNetworkReply *reply);
-    void onFinished(QNetworkReply *reply);
-    void finish(QNetworkReply *reply, bool good, const QString &reason);
-
-    QNetworkAccessManager m_net;
-    QSslConfiguration m_ssl;
-    QHash<QNetworkReply *, int> m_pending; // reply -> request id
-    int m_timeoutMs = kTimeoutMs;
+    std::unique_ptr<NetModule::Probe> m_probe; // none without the module
+    int m_generation = 0;                      // answers of dropped requests are not told
 };

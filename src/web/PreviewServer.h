@@ -4,13 +4,18 @@
 // each connection after one answer. Requests are bounded: a head of at most
 // PreviewRequest::kMaxHead bytes that must arrive within a few seconds, a
 // connection that stops moving is dropped, and only so many are open at once.
+// The sockets are the network module's, loaded with the first server;
+// without the module the server does not start.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
-class QTcpServer;
+namespace NetModule {
+class Server;
+}
 
 class PreviewServer : public QObject {
     Q_OBJECT
@@ -36,9 +41,5 @@ public:
 
 private:
     QString m_folder;
-    Limits m_limits;
-    QTcpServer *m_server = nullptr;
-    int m_open = 0;
-
-    void acceptConnections();
+    std::unique_ptr<NetModule::Server> m_server; // none without the module
 };

@@ -108,7 +108,7 @@ private slots:
         QFETCH(bool, good);
         for (LinkTestServer *server : {&m_http, &m_https}) {
             QtLinkProbe probe;
-            probe.trustCertificates({m_certificate});
+            probe.trustCertificates(m_certificate.toPem());
             const Verdict v = probeOnce(probe, server->base() + path);
             QVERIFY2(v.good == good, qPrintable(server->base() + path + ": " + v.reason));
             QCOMPARE(v.reason.isEmpty(), good);
@@ -181,7 +181,7 @@ private slots:
         f.edit()->setText("<a href=\"unsaved.html\">"); // the file on disk counts, not the editor's text
 
         QtLinkProbe probe;
-        probe.trustCertificates({m_certificate});
+        probe.trustCertificates(m_certificate.toPem());
         TFrmCheckLink w(f.main(), probe);
         QCOMPARE(w.windowTitle(), "Link Checker");
         QCOMPARE(w.LinkList->count(), 14);

@@ -13,6 +13,8 @@
 namespace {
 
 QString unescape(QStringView value) {
+    // Most values hold no backslash: they are taken as they are.
+    if (!value.contains(QLatin1Char('\\'))) return value.toString();
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -54,39 +56,47 @@ QString escape(const QString &text) {
 
 } // namespace
 
-LanguageFile::Section &LanguageFile::sectionFor(const QString &name) {
+int LanguageFile::sectionFor(const QString &name) {
     const QString folded = name.toLower();
     auto it = m_index.constFind(folded);
-    if (it != m_index.cend()) return m_sections[*it];
+    if (it != m_index.cend()) return *it;
     m_index.insert(folded, int(m_sections.size()));
     m_sections.append(Section{name, {}, {}});
-    return m_sections.last();
+    return int(m_sections.size()) - 1;
 }
 
-void LanguageFile::add(const QString &section, const QString &key, const QString &text) {
-    Section &s = sectionFor(section);
+void LanguageFile::addTo(int section, const QString &key, const QString &text) {
+    Section &s = m_sections[section];
     const QString folded = key.toLower();
     if (s.byKey.contains(folded)) return;
     s.byKey.insert(folded, text);
     s.entries.append({key, text});
 }
 
+void LanguageFile::add(const QString &section, const QString &key, const QString &text) {
+    addTo(sectionFor(section), key, text);
+}
+
 LanguageFile LanguageFile::parse(const QByteArray &bytes) {
     LanguageFile file;
     const QString text = Utf8Check::isUtf8File(bytes) ? QString::fromUtf8(bytes) : Cp1251::decode(bytes);
     QString section;
+    int index = -1; // of `section` once it holds a text; a section without texts is not made
     for (QStringView line : QStringView(text).tokenize(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.startsWith(QChar(0xFEFF))) line = line.mid(1).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2).trimmed().toString();
+            index = -1;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0 || section.isEmpty()) continue;
         const QStringView key = line.left(eq).trimmed();
-        if (!key.isEmpty()) file.add(section, key.toString(), unescape(line.mid(eq + 1).trimmed()));
+        if (key.isEmpty()) continue;
+        if (index < 0) index = file.sectionFor(section);
+        file.addTo(index, key.toString(), unescape(line.mid(eq + 1).trimmed()));
     }
     return file;
 }

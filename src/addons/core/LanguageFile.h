@@ -47,7 +47,9 @@ private:
     QList<Section> m_sections;
     QHash<QString, int> m_index; // folded section name -> position
 
-    Section &sectionFor(const QString &name);
+    // The position of the section, made when missing.
+    int sectionFor(const QString &name);
+    void addTo(int section, const QString &key, const QString &text);
 };
 
 // The key of a message text in "ResourceStrings": "M" and eight hexadecimal

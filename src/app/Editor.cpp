@@ -24,7 +24,36 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Loads of at least this many bytes fix the allocator's threshold and trim
+// its heap afterwards.
+constexpr qsizetype kLargeLoad = 1 << 20;
+
+// The component's line tables grow in steps as a large text goes in: each
+// step a new block, the old one freed. The C library's allocator raises the
+// size from which it maps blocks apart each time a mapped block is freed, so
+// that later steps come from its heap and their freed blocks stay resident
+// beside the text (4 to 6 MiB at 50 MB). With the size fixed at its usual
+// start, every large block is given back as it is freed.
+void keepLargeBlocksApart() {
+#ifdef __GLIBC__
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    (void)fixed;
+#endif
+}
+
+// Once a large text is in: the heap gives back the pages of what the load
+// freed in it.
+void trimHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Lines of a string split at CR LF, CR or LF, joined again by "\n". One
 // pass into a new string: QString::replace moves the tail at every break,
@@ -149,6 +178,7 @@ public:
         : m_editor(editor), m_pause(editor, textSize), m_collecting(editor.SendScintilla(SCI_GETUNDOCOLLECTION)),
           m_eventMask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
         const bool styleless = textSize >= kStylelessSize && !highlighted;
+        if (textSize >= kLargeLoad) keepLargeBlocksApart();
         if (styleless == editor.hasStyleBytes()) editor.useNewDocument(styleless, 0);
         m_editor.SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);
@@ -419,6 +449,7 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(own.line),
                           static_cast<long>(kBreakMarker + int(own.form)));
     }
+    if (bytes.size() >= kLargeLoad) trimHeap();
     resetAfterLoad(wasModified);
 }
 

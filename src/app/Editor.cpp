@@ -30,25 +30,12 @@
 
 namespace {
 
-// Loads of at least this many bytes fix the allocator's threshold and trim
-// its heap afterwards.
+// Loads of at least this many bytes trim the allocator's heap afterwards.
 constexpr qsizetype kLargeLoad = 1 << 20;
 
-// The component's line tables grow in steps as a large text goes in: each
-// step a new block, the old one freed. The C library's allocator raises the
-// size from which it maps blocks apart each time a mapped block is freed, so
-// that later steps come from its heap and their freed blocks stay resident
-// beside the text (4 to 6 MiB at 50 MB). With the size fixed at its usual
-// start, every large block is given back as it is freed.
-void keepLargeBlocksApart() {
-#ifdef __GLIBC__
-    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    (void)fixed;
-#endif
-}
-
-// Once a large text is in: the heap gives back the pages of what the load
-// freed in it.
+// Once a large text is in: the allocator's heaps give back the pages of what
+// the load freed in them (3 MiB at 50 MB, 5 MiB with a dictionary made
+// before), which would otherwise stay resident beside the text.
 void trimHeap() {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -178,7 +165,6 @@ public:
         : m_editor(editor), m_pause(editor, textSize), m_collecting(editor.SendScintilla(SCI_GETUNDOCOLLECTION)),
           m_eventMask(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
         const bool styleless = textSize >= kStylelessSize && !highlighted;
-        if (textSize >= kLargeLoad) keepLargeBlocksApart();
         if (styleless == editor.hasStyleBytes()) editor.useNewDocument(styleless, 0);
         m_editor.SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, 0UL);

@@ -39,8 +39,8 @@ public:
     void setOn(bool on);
     // Checks every line again (the dictionaries or word lists changed).
     void recheckAll();
-    // A dictionary is in: the lines checked while it was awaited are
-    // checked again, and the idle pass goes on.
+    // A dictionary is in: a document with words that waited for one is
+    // checked again; in any other the idle pass goes on.
     void dictionaryArrived();
     // True once every line that will be checked is, with the dictionaries
     // its words need: all of them, or in a large text the lines shown and

@@ -51,7 +51,7 @@ SpellChecker::Slot *SpellChecker::slotOf(Script script) {
 }
 
 const SpellChecker::Slot *SpellChecker::slotOf(Script script) const {
-    return const_cast<SpellChecker *>(this)->slotOf(script);
+    return script == Script::Cyrillic ? &m_cyrillic : script == Script::Latin ? &m_latin : nullptr;
 }
 
 bool SpellChecker::waitsFor(Script script) {

@@ -24,7 +24,23 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Loads of at least this many bytes trim the allocator's heap afterwards.
+constexpr qsizetype kLargeLoad = 1 << 20;
+
+// Once a large text is in: the allocator's heaps give back the pages of what
+// the load freed in them (3 MiB at 50 MB, 5 MiB with a dictionary made
+// before), which would otherwise stay resident beside the text.
+void trimHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Lines of a string split at CR LF, CR or LF, joined again by "\n". One
 // pass into a new string: QString::replace moves the tail at every break,
@@ -419,6 +435,7 @@ void Editor::loadFileBytes(QByteArrayView bytes, const EncodingDecision &decisio
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(own.line),
                           static_cast<long>(kBreakMarker + int(own.form)));
     }
+    if (bytes.size() >= kLargeLoad) trimHeap();
     resetAfterLoad(wasModified);
 }
 

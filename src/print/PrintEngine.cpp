@@ -68,7 +68,8 @@ PrintEngine &PrintEngine::of(QObject &owner) {
 PrintEngine::PrintEngine(QObject *owner) : QObject(owner), m_state(PrintState::of(*owner)) {
     setObjectName(QStringLiteral("PrintEngine"));
     m_bodyFont = unitFont(FontValue{});
-    m_advances.assign(0x10000, -1);
+    // The advances are measured for a job's font from load() on: the table
+    // (half a MiB) is made there, not for every main window.
 }
 
 PrintEngine::~PrintEngine() = default;
@@ -125,11 +126,12 @@ void PrintEngine::load(Editor &editor) {
 }
 
 double PrintEngine::advance(char32_t c) {
-    if (c < 0x10000 && m_advances[c] >= 0) return m_advances[c];
+    const bool tabled = c < m_advances.size();
+    if (tabled && m_advances[c] >= 0) return m_advances[c];
     const QFontMetricsF fm(m_bodyFont);
     const double a =
         c < 0x10000 ? fm.horizontalAdvance(QChar(char16_t(c))) : fm.horizontalAdvance(QString::fromUcs4(&c, 1));
-    if (c < 0x10000) m_advances[c] = a;
+    if (tabled) m_advances[c] = a;
     return a;
 }
 

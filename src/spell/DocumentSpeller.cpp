@@ -75,16 +75,24 @@ void DocumentSpeller::setOn(bool on) {
 void DocumentSpeller::recheckAll() {
     clearIndicators();
     resetLines();
+    m_waited = false;
     m_editedFirst = m_editedLast = -1;
     m_cursor =
         m_editor.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, m_editor.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
     if (m_on) schedule(true);
 }
 
+void DocumentSpeller::dictionaryArrived() {
+    if (m_waited)
+        recheckAll();
+    else if (m_on)
+        schedule(true);
+}
+
 bool DocumentSpeller::isFinished() {
     followHighlighter();
     if (!m_on) return true;
-    if (m_checked.size() != size_t(lineCount())) return false;
+    if (m_service.isLoading() || m_checked.size() != size_t(lineCount())) return false;
     if (checksWholeText()) return m_unchecked == 0;
     const auto [first, last] = shownLines();
     for (long line = first; line <= last; ++line)
@@ -122,8 +130,8 @@ void DocumentSpeller::markUnchecked(long first, long last) {
     first = std::max(first, 0L);
     last = std::min(last, long(m_checked.size()) - 1);
     if (first > last) return;
-    m_unchecked += std::count(m_checked.begin() + first, m_checked.begin() + last + 1, 1);
-    std::fill(m_checked.begin() + first, m_checked.begin() + last + 1, 0);
+    m_unchecked += std::count(m_checked.begin() + first, m_checked.begin() + last + 1, true);
+    std::fill(m_checked.begin() + first, m_checked.begin() + last + 1, false);
 }
 
 void DocumentSpeller::syncLines() {
@@ -131,7 +139,7 @@ void DocumentSpeller::syncLines() {
 }
 
 void DocumentSpeller::resetLines() {
-    m_checked.assign(size_t(lineCount()), 0);
+    m_checked.assign(size_t(lineCount()), false);
     m_unchecked = long(m_checked.size());
 }
 
@@ -144,11 +152,11 @@ void DocumentSpeller::modified(int position, int type, int length, int linesAdde
         if (long(m_checked.size()) + linesAdded != count) {
             resetLines();
         } else if (linesAdded > 0) {
-            m_checked.insert(m_checked.begin() + line + 1, size_t(linesAdded), 0);
+            m_checked.insert(m_checked.begin() + line + 1, size_t(linesAdded), false);
             m_unchecked += linesAdded;
         } else if (linesAdded < 0) {
             const auto from = m_checked.begin() + line + 1, to = from - linesAdded;
-            m_unchecked -= std::count(from, to, 0);
+            m_unchecked -= std::count(from, to, false);
             m_checked.erase(from, to);
         }
         if (m_cursor > line) m_cursor = std::max(line, m_cursor + linesAdded);
@@ -173,7 +181,7 @@ void DocumentSpeller::schedule(bool soon) {
 void DocumentSpeller::work() {
     followHighlighter();
     syncLines();
-    if (!m_on || !m_service.checker()) return; // the service rechecks all once it is ready
+    if (!m_on) return;
     QElapsedTimer clock;
     clock.start();
     const auto [firstShown, lastShown] = shownLines();
@@ -183,6 +191,9 @@ void DocumentSpeller::work() {
         m_editedFirst = m_editedLast = -1; // the idle pass takes what is left
     }
     if (!m_editor.isVisible() || !checksWholeText()) return; // a hidden document goes on once shown
+    // While a dictionary loads, the rest waits for it rather than being
+    // checked twice; its arrival starts the pass again.
+    if (m_service.isLoading()) return;
     if (m_lastEdit.isValid() && m_lastEdit.elapsed() < kRestAfterEditMs) {
         m_timer.start(int(kRestAfterEditMs - m_lastEdit.elapsed()));
         return;
@@ -205,9 +216,9 @@ long DocumentSpeller::nextUnchecked() {
     if (m_unchecked == 0) return -1;
     const auto begin = m_checked.begin(), end = m_checked.end();
     if (m_cursor < 0 || m_cursor >= long(m_checked.size())) m_cursor = 0;
-    auto it = std::find(begin + m_cursor, end, 0);
+    auto it = std::find(begin + m_cursor, end, false);
     if (it == end) {
-        it = std::find(begin, begin + m_cursor, 0);
+        it = std::find(begin, begin + m_cursor, false);
         if (it == begin + m_cursor) return -1;
     }
     m_cursor = long(it - begin);
@@ -215,7 +226,7 @@ long DocumentSpeller::nextUnchecked() {
 }
 
 bool DocumentSpeller::checkLine(long line, bool styleAsNeeded) {
-    SpellChecker *checker = m_service.checker();
+    SpellChecker &checker = m_service.checker();
     const long start = m_editor.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = m_editor.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     if (m_lexer) {
@@ -229,9 +240,9 @@ bool DocumentSpeller::checkLine(long line, bool styleAsNeeded) {
     m_editor.SendScintilla(Sci::SCI_SETINDICATORCURRENT, kIndicator);
     m_editor.SendScintilla(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(start), end - start);
     if (!m_checked[size_t(line)]) --m_unchecked;
-    m_checked[size_t(line)] = 1;
+    m_checked[size_t(line)] = true;
     const long length = end - start;
-    if (!checker || length == 0 || length > kMaxLineBytes) return true;
+    if (length == 0 || length > kMaxLineBytes) return true;
 
     // The line's bytes, and each one's style when a highlighter decides.
     QByteArray text(length, Qt::Uninitialized);
@@ -257,10 +268,13 @@ bool DocumentSpeller::checkLine(long line, bool styleAsNeeded) {
         }
         long to = from + 1;
         while (to < length && checks(to)) ++to;
-        for (const SpellWords::Word &w : SpellWords::split(QByteArrayView(text).sliced(from, to - from)))
-            if (!checker->isCorrect(w.text))
+        for (const SpellWords::Word &w : SpellWords::split(QByteArrayView(text).sliced(from, to - from))) {
+            const SpellChecker::Verdict verdict = checker.check(w.text);
+            if (verdict == SpellChecker::Verdict::Waiting) m_waited = true;
+            if (verdict == SpellChecker::Verdict::Misspelt)
                 m_editor.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start + from + w.start),
                                        long(w.length));
+        }
         from = to;
     }
     return true;
@@ -270,7 +284,17 @@ std::optional<DocumentSpeller::Misspelling> DocumentSpeller::misspellingAt(long 
     if (!m_on || position < 0) return std::nullopt;
     syncLines();
     const long line = m_editor.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    if (line < long(m_checked.size()) && !m_checked[size_t(line)] && m_service.checker()) checkLine(line, true);
+    const auto checkNow = [&] {
+        if (line < long(m_checked.size()) && !m_checked[size_t(line)]) checkLine(line, true);
+    };
+    checkNow();
+    if (m_service.isLoading()) {
+        // A word there may wait for its dictionary: it is let in now, which
+        // checks the documents again, and the line before the rest.
+        m_service.finishLoading();
+        syncLines();
+        checkNow();
+    }
     for (const long at : {position, position - 1}) {
         if (at < 0 || !m_editor.SendScintilla(Sci::SCI_INDICATORVALUEAT, static_cast<unsigned long>(kIndicator), at))
             continue;

@@ -39,8 +39,12 @@ public:
     void setOn(bool on);
     // Checks every line again (the dictionaries or word lists changed).
     void recheckAll();
-    // True once every line that will be checked is: all of them, or in a
-    // large text the lines shown and edited.
+    // A dictionary is in: a document with words that waited for one is
+    // checked again; in any other the idle pass goes on.
+    void dictionaryArrived();
+    // True once every line that will be checked is, with the dictionaries
+    // its words need: all of them, or in a large text the lines shown and
+    // edited.
     bool isFinished();
 
     struct Misspelling {
@@ -59,9 +63,10 @@ private:
     const QsciLexer *m_lexer = nullptr;
     SpellStyles m_styles;
     bool m_on = true;
-    bool m_chosen = false;                // switched by the user
-    std::vector<unsigned char> m_checked; // per line: 1 once checked
-    long m_unchecked = 0;                 // lines of m_checked still 0
+    bool m_chosen = false;       // switched by the user
+    std::vector<bool> m_checked; // per line: once checked (a bit each: a large text has millions)
+    long m_unchecked = 0;        // lines of m_checked still false
+    bool m_waited = false;       // a word checked was waiting for its dictionary
     long m_editedFirst = -1, m_editedLast = -1;
     long m_cursor = 0; // where the idle pass goes on
     QTimer m_timer;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <hunspell.hxx>
 #include <map>
 #include <mutex>
@@ -35,7 +36,11 @@ QByteArray headOf(const QString &path, qint64 maxSize, qint64 headSize) {
     }
     if (f.size() == 0) refuse(QStringLiteral("\"%1\" is empty.").arg(path));
     if (f.size() > maxSize) refuse(QStringLiteral("\"%1\" is too large to be a dictionary.").arg(path));
-    const QByteArray head = f.read(headSize);
+    // Read at the file's size: a read of `headSize` allocates that much first
+    // (16 MiB for an affix file of 70 KB), and once freed such a block makes
+    // the allocator keep later large blocks in its heap instead of giving
+    // them back.
+    const QByteArray head = f.read(std::min(headSize, f.size()));
     if (f.error() != QFileDevice::NoError)
         refuse(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()));
     return head;

@@ -107,13 +107,13 @@ private:
         clearTarget();
         QsciScintilla *e = std::exchange(m_asked, nullptr);
         DocumentSpeller *speller = DocumentSpeller::of(e);
-        SpellChecker *checker = SpellService::of(m_main).checker();
-        const auto word = speller && checker ? speller->misspellingAt(m_askedAt) : std::nullopt;
+        SpellChecker &checker = SpellService::of(m_main).checker();
+        const auto word = speller ? speller->misspellingAt(m_askedAt) : std::nullopt;
         if (!word) {
             m_main.actions().updateAll();
             return;
         }
-        m_target = {e, *word, checker->suggestions(word->word)};
+        m_target = {e, *word, checker.suggestions(word->word)};
         QList<QAction *> entries;
         for (int i = 0; i < m_target.suggestions.size(); ++i) {
             QAction *a = m_main.actions().action(suggestionEntry(i));

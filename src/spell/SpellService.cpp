@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -51,15 +52,20 @@ void SpellService::setDictionaryFolderForTesting(const QString &folder) { folder
 
 const ErrorGuard &SpellService::guard() const { return m_main.guard(); }
 
-SpellChecker *SpellService::checker() {
+SpellChecker &SpellService::checker() {
     if (!m_started) start();
-    return m_ready ? &m_checker : nullptr;
+    return m_checker;
+}
+
+bool SpellService::isLoading() const {
+    return std::any_of(m_languages.begin(), m_languages.end(), [](const Language &l) { return l.wanted && !l.in; });
 }
 
 void SpellService::start() {
     m_started = true;
     const QString refused = m_personal.load();
     m_checker.accept(m_personal.words());
+    m_checker.setDictionariesOnDemand([this](SpellWords::Script script) { want(script); });
     if (!refused.isEmpty())
         QTimer::singleShot(0, this, [this, refused] {
             m_main.showMessage(tr("The personal word list \"%1\" was not read: %2\n\nWords added to the dictionary "
@@ -67,47 +73,62 @@ void SpellService::start() {
                                    .arg(m_personal.path(), refused),
                                Dialogs::Icon::Warning);
         });
-    // Making the dictionaries keeps a core busy for a while: a window on
-    // screen paints first (or after a short wait when it does not paint).
+}
+
+void SpellService::want(SpellWords::Script script) {
+    for (Language &l : m_languages)
+        if (l.script == script) l.wanted = true;
+    // Making a dictionary keeps a core busy for a while: a window on screen
+    // paints first (or after a short wait when it does not paint).
     if (!m_main.isVisible() || m_painted) {
-        loadDictionaries();
-        return;
+        loadWanted();
+    } else if (!m_delayed) {
+        m_delayed = true;
+        QTimer::singleShot(kLoadDelayMs, this, [this] { guard().run([this] { loadWanted(); }); });
     }
-    QTimer::singleShot(kLoadDelayMs, this, [this] { loadDictionaries(); });
 }
 
 bool SpellService::eventFilter(QObject *watched, QEvent *event) {
     if (watched == &m_main && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         m_main.removeEventFilter(this);
-        if (m_started) QTimer::singleShot(0, this, [this] { loadDictionaries(); });
+        if (m_delayed) QTimer::singleShot(0, this, [this] { guard().run([this] { loadWanted(); }); });
     }
     return QObject::eventFilter(watched, event);
 }
 
-void SpellService::loadDictionaries() {
-    if (m_loading) return;
-    m_loading = true;
-    for (Language &l : m_languages) l.load = loadDictionary(dictionaryFolder(), l.name);
-    m_poll.start();
+void SpellService::loadWanted() {
+    for (Language &l : m_languages)
+        if (l.wanted && !l.load.valid()) l.load = loadDictionary(dictionaryFolder(), l.name);
+    if (isLoading()) m_poll.start();
+}
+
+void SpellService::finishLoading() {
+    loadWanted();
+    for (const Language &l : m_languages)
+        if (l.load.valid()) l.load.wait();
+    poll();
 }
 
 void SpellService::poll() {
-    for (const Language &l : m_languages)
-        if (l.load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    m_poll.stop();
-    QStringList names, problems;
-    for (const Language &l : m_languages) {
+    QStringList names, problems, usable;
+    for (Language &l : m_languages) {
+        if (l.in || !l.load.valid() || l.load.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         const DictionaryLoad &loaded = l.load.get();
         m_checker.setDictionary(l.script, loaded.dictionary);
-        if (!loaded.dictionary) {
+        l.in = true;
+        if (loaded.dictionary) {
+            usable << l.name;
+        } else {
             names << l.name;
             problems << loaded.problem;
         }
     }
-    m_ready = true;
-    tell(names, problems);
-    recheckDocuments();
+    if (!isLoading()) m_poll.stop();
+    if (names.isEmpty() && usable.isEmpty()) return;
+    tell(names, problems, usable);
+    for (TEditFrm *doc : m_main.documents())
+        if (DocumentSpeller *speller = DocumentSpeller::of(doc->Edit)) speller->dictionaryArrived();
 }
 
 void SpellService::tellMissingDictionaries() {
@@ -124,7 +145,7 @@ void SpellService::tellMissingDictionaries() {
     if (!names.isEmpty()) tell(names, problems);
 }
 
-void SpellService::tell(const QStringList &names, const QStringList &problems) {
+void SpellService::tell(const QStringList &names, const QStringList &problems, const QStringList &usable) {
     SettingsStore &s = m_main.settings();
     const auto &row = mainSettingRow(kSection, kToldKey);
     const QString stored = std::get<QString>(readSetting(s, row, m_main));
@@ -133,7 +154,7 @@ void SpellService::tell(const QStringList &names, const QStringList &problems) {
     for (int i = 0; i < names.size(); ++i)
         if (!told.contains(names[i])) news << names[i] + QStringLiteral(": ") + problems[i];
     // A dictionary that loads again is told about again should it go.
-    if (m_ready) told.removeIf([&names](const QString &n) { return !names.contains(n); });
+    told.removeIf([&usable](const QString &n) { return usable.contains(n); });
     for (const QString &n : names)
         if (!told.contains(n)) told << n;
     if (told.join(QLatin1Char(',')) != stored) writeSetting(s, row.section, row.key, told.join(QLatin1Char(',')));

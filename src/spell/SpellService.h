@@ -1,6 +1,7 @@
 // The spelling checker of a main window: the Russian and English
-// dictionaries (loaded on a worker thread when a document first needs them,
-// not before the main window has painted once),
+// dictionaries, each loaded on a worker thread once a word of its script is
+// first checked (not before the main window has painted once): a text with
+// no Latin word never takes the English one's memory;
 // the personal word list of the program folder and the words ignored until
 // the program closes. It tells once when a dictionary cannot be used.
 #pragma once
@@ -30,9 +31,15 @@ public:
     static void setDictionaryFolderForTesting(const QString &folder);
 
     const ErrorGuard &guard() const;
-    // The checker once the dictionaries are loaded (or known unusable);
-    // before that nullptr, and the first call starts the loading.
-    SpellChecker *checker();
+    // The checker; the first call reads the personal word list. A word
+    // whose dictionary is not in yet is Waiting, and starts its loading.
+    SpellChecker &checker();
+    // A dictionary is wanted and not in yet: the documents are checked
+    // again once it is.
+    bool isLoading() const;
+    // Waits for the dictionaries wanted so far, for a command that needs
+    // them now (the suggestions of a word).
+    void finishLoading();
 
     // "Add to Dictionary": into the personal word list; "Ignore All": for
     // this run. Every document is checked again.
@@ -45,26 +52,31 @@ public:
 private:
     struct Language {
         SpellWords::Script script;
-        QString name; // the files' name: "ru_RU"
-        std::shared_future<DictionaryLoad> load;
+        QString name;                            // the files' name: "ru_RU"
+        bool wanted = false;                     // a word of its script was met
+        std::shared_future<DictionaryLoad> load; // started
+        bool in = false;                         // given to the checker
     };
     Tmainfrm &m_main;
     SpellChecker m_checker;
     PersonalWordList m_personal;
     std::vector<Language> m_languages;
-    bool m_started = false, m_loading = false, m_ready = false;
+    bool m_started = false;
     bool m_painted = false; // the main window has painted once
+    bool m_delayed = false; // a load waits for the first paint, or the delay
     QTimer m_poll;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void start();
-    void loadDictionaries();
+    void want(SpellWords::Script script);
+    void loadWanted();
     void poll();
     void recheckDocuments();
-    // Shows the problems the settings do not record as told already.
-    void tell(const QStringList &names, const QStringList &problems);
+    // Shows the problems the settings do not record as told already;
+    // `usable` loaded well and are told about again should they go.
+    void tell(const QStringList &names, const QStringList &problems, const QStringList &usable = {});
 };
 
 // The start-up step: the note about missing dictionaries once the message

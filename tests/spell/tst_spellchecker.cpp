@@ -86,6 +86,35 @@ private slots:
         QVERIFY(!c.isCorrect("wrod"));
     }
 
+    // Dictionaries on demand: a word of a script whose dictionary is not in
+    // waits, unmarked, and asks for it once; a word mixing scripts is wrong
+    // at once, one of another script right. Once given, the dictionary
+    // answers; given none, its script is not checked.
+    void dictionariesOnDemand() {
+        using V = SpellChecker::Verdict;
+        SpellChecker c;
+        QList<Script> wanted;
+        c.setDictionariesOnDemand([&wanted](Script s) { wanted << s; });
+        c.accept(QStringLiteral("Velmora"));
+        QCOMPARE(c.check("teh"), V::Waiting);
+        QCOMPARE(c.check("the"), V::Waiting);
+        QVERIFY(c.suggestions("teh").isEmpty());
+        QCOMPARE(c.check("Velmora"), V::Correct);
+        QCOMPARE(c.check("oшибка"), V::Misspelt);
+        QCOMPARE(c.check("λάθος"), V::Correct);
+        QCOMPARE(wanted, QList<Script>{Script::Latin});
+
+        c.setDictionary(Script::Latin, std::make_shared<WordSet>(QStringList{"the"}, QStringList{"the"}));
+        QCOMPARE(c.check("teh"), V::Misspelt);
+        QCOMPARE(c.check("the"), V::Correct);
+        QCOMPARE(c.suggestions("teh"), QStringList{"the"});
+        QCOMPARE(c.check("ашибка"), V::Waiting);
+        QCOMPARE(wanted, (QList<Script>{Script::Latin, Script::Cyrillic}));
+        c.setDictionary(Script::Cyrillic, nullptr);
+        QCOMPARE(c.check("ашибка"), V::Correct);
+        QCOMPARE(wanted.size(), 2);
+    }
+
     // Ignored words need no dictionary look-up, and answers are kept.
     void ignoredAndRepeatedWords() {
         auto d = std::make_shared<WordSet>(QStringList{});

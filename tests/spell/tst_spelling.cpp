@@ -12,6 +12,7 @@
 #include "support/TestMain.h"
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,12 +26,11 @@ TEditFrm *openFile(MainWindowFixture &f, const QString &name, const QByteArray &
     return f.main().files().openDocument(f.path(name), FileForm::BySetting);
 }
 
-// Waits until the dictionaries are loaded and every line is checked.
-bool checked(MainWindowFixture &f, Editor *e) {
+// Waits until the dictionaries the text needs are loaded and every line is
+// checked.
+bool checked(MainWindowFixture &, Editor *e) {
     DocumentSpeller *s = DocumentSpeller::of(e);
-    return s
-           && QTest::qWaitFor([&] { return s->isFinished() && (!s->isOn() || SpellService::of(f.main()).checker()); },
-                              20000);
+    return s && QTest::qWaitFor([&] { return s->isFinished(); }, 20000);
 }
 
 // The document position of the n-th occurrence of `word` (UTF-8 bytes).
@@ -127,6 +127,47 @@ private slots:
         QCOMPARE(shown.indexOf("Add to Dictionary") - shown.indexOf("-"), 1);
         QVERIFY(shown.indexOf("-") <= 8);
         QVERIFY(shown.contains("Ignore All"));
+    }
+
+    // A dictionary is made once a word of its script is met: a Russian text
+    // leaves the English one out. A Latin word typed then waits for it
+    // unmarked; once it is in, a wrong word is marked and a right one never
+    // was.
+    void dictionaryComesWithItsFirstWord() {
+        MainWindowFixture f;
+        f.show();
+        Editor *e = openFile(f, "page.txt", "Здесь ашибка.\n")->Edit;
+        QVERIFY(checked(f, e));
+        QVERIFY(underlined(e, "ашибка"));
+        const SpellChecker &checker = SpellService::of(f.main()).checker();
+        QVERIFY(!checker.hasDictionary(SpellWords::Script::Latin));
+        e->SendScintilla(Sci::SCI_GOTOPOS, e->SendScintilla(Sci::SCI_GETLENGTH));
+        QTest::keyClicks(e, " Fine words, a mistaek.");
+        QElapsedTimer clock;
+        clock.start();
+        while (!checker.hasDictionary(SpellWords::Script::Latin) && clock.elapsed() < 20000) {
+            QVERIFY(!underlined(e, "Fine") && !underlined(e, "words") && !underlined(e, "mistaek"));
+            QTest::qWait(1);
+        }
+        QVERIFY(checked(f, e));
+        QVERIFY(underlined(e, "mistaek"));
+        QVERIFY(underlined(e, "ашибка"));
+        QCOMPARE(squiggles(e), 2);
+    }
+
+    // The context menu on a word whose dictionary is not in yet waits for
+    // it, and offers the suggestions on this first use.
+    void suggestionsBeforeTheDictionaryIsIn() {
+        MainWindowFixture f;
+        f.show();
+        Editor *e = openFile(f, "page.txt", "Здесь ашибка.\n")->Edit;
+        QVERIFY(checked(f, e));
+        e->SendScintilla(Sci::SCI_GOTOPOS, e->SendScintilla(Sci::SCI_GETLENGTH));
+        QTest::keyClicks(e, " mistaek");
+        QVERIFY(!SpellService::of(f.main()).checker().hasDictionary(SpellWords::Script::Latin));
+        const QStringList shown = captions(contextMenuOn(f, e, "mistaek"));
+        QVERIFY2(shown.contains("mistake"), qPrintable(shown.join(',')));
+        QVERIFY(shown.contains("Add to Dictionary"));
     }
 
     // Typing checks the edited line at once: a word typed is underlined.

@@ -1,8 +1,9 @@
-// Byte <-> character lookups of the single-byte code pages, built once.
+// Byte <-> character lookups of the single-byte code pages, each built once.
 #include "CodePages.h"
 
 #include "Cp1251.h"
 
+#include <mutex>
 #include <vector>
 
 namespace CodePages {
@@ -30,13 +31,8 @@ std::array<char16_t, 256> build(CodePage page) {
 
 struct Lookups {
     std::array<std::array<char16_t, 256>, kPages> forward;
-    std::array<std::vector<short>, kPages> reverse;
     Lookups() {
-        for (int p = 0; p < kPages; ++p) {
-            forward[p] = build(CodePage(p));
-            reverse[p].assign(kReverseSize, -1);
-            for (int b = 0; b < 256; ++b) reverse[p][forward[p][b]] = short(b);
-        }
+        for (int p = 0; p < kPages; ++p) forward[p] = build(CodePage(p));
     }
 };
 
@@ -45,12 +41,26 @@ const Lookups &lookups() {
     return instance;
 }
 
+// A page's table from characters to bytes, made when the page is first
+// written (24 KB each): reading a file needs none of them.
+const short *reverseOf(CodePage page) {
+    static std::array<std::vector<short>, kPages> tables;
+    static std::array<std::once_flag, kPages> made;
+    const int p = int(page);
+    std::call_once(made[p], [p] {
+        std::vector<short> &t = tables[p];
+        t.assign(kReverseSize, -1);
+        for (int b = 0; b < 256; ++b) t[lookups().forward[p][b]] = short(b);
+    });
+    return tables[p].data();
+}
+
 } // namespace
 
 const std::array<char16_t, 256> &toUnicode(CodePage page) { return lookups().forward[int(page)]; }
 
-const short *reverseTable(CodePage page) { return lookups().reverse[int(page)].data(); }
+const short *reverseTable(CodePage page) { return reverseOf(page); }
 
-int fromUnicode(CodePage page, char32_t ch) { return ch < kReverseSize ? lookups().reverse[int(page)][ch] : -1; }
+int fromUnicode(CodePage page, char32_t ch) { return ch < kReverseSize ? reverseOf(page)[ch] : -1; }
 
 } // namespace CodePages

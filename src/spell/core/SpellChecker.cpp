@@ -32,14 +32,36 @@ bool isCapitalised(const QString &word) {
 } // namespace
 
 void SpellChecker::setDictionary(Script script, std::shared_ptr<SpellDictionary> dictionary) {
-    (script == Script::Cyrillic ? m_cyrillic : m_latin) = std::move(dictionary);
+    Slot *slot = slotOf(script);
+    if (!slot) return;
+    slot->dictionary = std::move(dictionary);
+    slot->given = true;
     m_known.clear();
 }
 
-bool SpellChecker::hasDictionary(Script script) const { return dictionaryOf(script) != nullptr; }
+void SpellChecker::setDictionariesOnDemand(std::function<void(Script)> wanted) { m_wanted = std::move(wanted); }
 
-SpellDictionary *SpellChecker::dictionaryOf(Script script) const {
-    return script == Script::Cyrillic ? m_cyrillic.get() : script == Script::Latin ? m_latin.get() : nullptr;
+bool SpellChecker::hasDictionary(Script script) const {
+    const Slot *slot = slotOf(script);
+    return slot && slot->dictionary;
+}
+
+SpellChecker::Slot *SpellChecker::slotOf(Script script) {
+    return script == Script::Cyrillic ? &m_cyrillic : script == Script::Latin ? &m_latin : nullptr;
+}
+
+const SpellChecker::Slot *SpellChecker::slotOf(Script script) const {
+    return script == Script::Cyrillic ? &m_cyrillic : script == Script::Latin ? &m_latin : nullptr;
+}
+
+bool SpellChecker::waitsFor(Script script) {
+    Slot *slot = slotOf(script);
+    if (!slot || slot->given || !m_wanted) return false;
+    if (!slot->wanted) {
+        slot->wanted = true;
+        m_wanted(script);
+    }
+    return !slot->given; // `m_wanted` may have given it at once
 }
 
 bool SpellChecker::isAccepted(const QString &word) const {
@@ -60,16 +82,21 @@ bool SpellChecker::dictionarySays(SpellDictionary &dictionary, const QString &wo
     return correct;
 }
 
-bool SpellChecker::isCorrect(const QString &word) {
-    if (isAccepted(word)) return true;
+SpellChecker::Verdict SpellChecker::check(const QString &word) {
+    if (isAccepted(word)) return Verdict::Correct;
     const Script script = SpellWords::scriptOf(word);
-    if (script == Script::Mixed) return false;
-    SpellDictionary *dictionary = dictionaryOf(script);
-    return !dictionary || dictionarySays(*dictionary, word);
+    if (script == Script::Mixed) return Verdict::Misspelt;
+    if (waitsFor(script)) return Verdict::Waiting;
+    const Slot *slot = slotOf(script);
+    if (!slot || !slot->dictionary) return Verdict::Correct;
+    return dictionarySays(*slot->dictionary, word) ? Verdict::Correct : Verdict::Misspelt;
 }
 
 QStringList SpellChecker::suggestions(const QString &word) {
-    SpellDictionary *dictionary = dictionaryOf(SpellWords::scriptOf(word));
+    const Script script = SpellWords::scriptOf(word);
+    if (waitsFor(script)) return {};
+    const Slot *slot = slotOf(script);
+    SpellDictionary *dictionary = slot ? slot->dictionary.get() : nullptr;
     if (!dictionary) return {};
     QStringList out;
     for (const QString &s : dictionary->suggestions(dictionaryForm(word))) {

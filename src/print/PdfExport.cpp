@@ -1,11 +1,11 @@
 #include "PdfExport.h"
 
 #include "StyledRuns.h"
+#include "app/ProgramModule.h"
 #include "core/Exporter.h"
 #include "storage/core/FileWriter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -111,16 +111,8 @@ void paintPages(QsciScintilla &editor, const QString &path) {
 // every start-up some milliseconds when linked into the program.
 QByteArray addOutline(const QString &layoutPath, const QString &fileName) {
     using AddOutlineFn = bool (*)(const QString &, const QString &, QByteArray &, QString &);
-    static const AddOutlineFn addOutlineFn = [] {
-        // Beside the executable; in the build tree also the program folder
-        // of the build, for the test programs that live elsewhere.
-        const QStringList places = {QCoreApplication::applicationDirPath(), QStringLiteral(VELMORA_MODULE_DIR)};
-        for (const QString &dir : places) {
-            QLibrary library(dir + QStringLiteral("/velmora-pdfoutline"));
-            if (auto fn = reinterpret_cast<AddOutlineFn>(library.resolve("velmoraAddPdfOutline"))) return fn;
-        }
-        return AddOutlineFn(nullptr);
-    }();
+    static const auto addOutlineFn = reinterpret_cast<AddOutlineFn>(QLibrary::resolve(
+        ProgramModule::find(QStringLiteral("velmora-pdfoutline"), "velmoraAddPdfOutline"), "velmoraAddPdfOutline"));
     if (!addOutlineFn) throw std::runtime_error("The PDF outline module (velmora-pdfoutline.so) is missing.");
     QByteArray pdf;
     QString error;

@@ -3,6 +3,8 @@
 // web engine.
 #include "BrowserView.h"
 
+#include "app/ProgramModule.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
@@ -57,15 +59,10 @@ const Module &module() {
     static const Module loaded = [] {
         startWithoutSandboxForRoot();
         shareGlContexts();
-        // Beside the executable; in the build tree also the program folder
-        // of the build, for the test programs that live elsewhere.
-        const QStringList places = {QCoreApplication::applicationDirPath(), QStringLiteral(VELMORA_MODULE_DIR)};
-        for (const QString &dir : places) {
-            QLibrary library(dir + QStringLiteral("/velmora-browser"));
-            if (auto fn = reinterpret_cast<CreateFn>(library.resolve("velmoraCreateBrowser")))
-                return Module{fn, reinterpret_cast<ShowContentFn>(library.resolve("velmoraShowContent"))};
-        }
-        return Module{};
+        const QString file = ProgramModule::find(QStringLiteral("velmora-browser"), "velmoraCreateBrowser");
+        if (file.isEmpty()) return Module{};
+        return Module{reinterpret_cast<CreateFn>(QLibrary::resolve(file, "velmoraCreateBrowser")),
+                      reinterpret_cast<ShowContentFn>(QLibrary::resolve(file, "velmoraShowContent"))};
     }();
     return loaded;
 }

@@ -1,22 +1,18 @@
 // Finding the network module.
 #include "NetworkAccess.h"
 
-#include <QCoreApplication>
+#include "app/ProgramModule.h"
+
 #include <QLibrary>
-#include <QStringList>
 
 namespace NetModule {
 
 const Functions &functions() {
     static const Functions loaded = [] {
-        const QStringList places = {QCoreApplication::applicationDirPath(), QStringLiteral(VELMORA_MODULE_DIR)};
-        for (const QString &dir : places) {
-            QLibrary library(dir + QStringLiteral("/velmora-net"));
-            Functions f{reinterpret_cast<CreateProbeFn>(library.resolve("velmoraCreateLinkProbe")),
-                        reinterpret_cast<CreateServerFn>(library.resolve("velmoraCreatePreviewServer"))};
-            if (f.loaded()) return f;
-        }
-        return Functions{};
+        const QString file = ProgramModule::find(QStringLiteral("velmora-net"), "velmoraCreateLinkProbe");
+        if (file.isEmpty()) return Functions{};
+        return Functions{reinterpret_cast<CreateProbeFn>(QLibrary::resolve(file, "velmoraCreateLinkProbe")),
+                         reinterpret_cast<CreateServerFn>(QLibrary::resolve(file, "velmoraCreatePreviewServer"))};
     }();
     return loaded;
 }

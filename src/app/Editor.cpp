@@ -548,7 +548,7 @@ void Editor::resetAfterLoad(bool wasModified) {
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0UL);
     SendScintilla(SCI_SETXOFFSET, 0UL);
     fitLineNumberMargin();
-    setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
+    measureSlowLines();
 }
 
 void Editor::replaceWholeText(const QString &text) {
@@ -599,6 +599,9 @@ qint64 Editor::longestLine() const {
     return longest;
 }
 
+// A line's bytes are at least its characters: only a long enough text is measured.
+void Editor::measureSlowLines() { setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength); }
+
 void Editor::setHasSlowLine(bool slow) {
     m_hasSlowLine = slow;
     SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(slow ? 0 : m_caretPeriod));
@@ -621,7 +624,7 @@ void Editor::followSlowLines(int position, int type, int length, int linesAdded)
         m_slowLinesDue = true;
         QTimer::singleShot(0, this, [this] {
             m_slowLinesDue = false;
-            setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
+            measureSlowLines();
         });
     }
 }
@@ -1169,8 +1172,7 @@ public:
                            });
     }
     ~HeldChanges() {
-        QObject::disconnect(m_reader);
-        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+        release();
         m_editor.m_heldChanges = nullptr;
     }
     HeldChanges(const HeldChanges &) = delete;
@@ -1178,8 +1180,7 @@ public:
 
     // Each held change as the notice the component would have sent after it.
     void pass() {
-        QObject::disconnect(m_reader);
-        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+        release();
         settleLast();
         for (const Change &c : std::exchange(m_changes, {}))
             emit m_editor.SCN_MODIFIED(c.position, c.type, c.text.constData(), int(c.text.size()), c.linesAdded, 0, 0,
@@ -1202,6 +1203,11 @@ private:
         int inserted = 0; // the length of an insertion, read once it is done
     };
 
+    // The component's notices as they were.
+    void release() {
+        QObject::disconnect(m_reader);
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(m_mask));
+    }
     void hold(int position, int type, int length) {
         settleLast();
         const bool insert = type & SC_MOD_BEFOREINSERT;
@@ -1232,24 +1238,26 @@ private:
     std::vector<Change> m_changes;
 };
 
-void Editor::keyPressEvent(QKeyEvent *e) {
-    if (!HeldChanges::typing(*e) || !HeldChanges::possible(*this)) {
-        handleKey(e);
+// Runs `edit`, holding its change notices where that is possible.
+template <typename Edit> void Editor::holdingChanges(Edit edit) {
+    if (!HeldChanges::possible(*this)) {
+        edit();
         return;
     }
     HeldChanges changes(*this);
-    handleKey(e);
+    edit();
     changes.pass();
 }
 
+void Editor::keyPressEvent(QKeyEvent *e) {
+    if (HeldChanges::typing(*e))
+        holdingChanges([&] { handleKey(e); });
+    else
+        handleKey(e);
+}
+
 void Editor::paste() {
-    if (!HeldChanges::possible(*this)) {
-        QsciScintilla::paste();
-        return;
-    }
-    HeldChanges changes(*this);
-    QsciScintilla::paste();
-    changes.pass();
+    holdingChanges([this] { QsciScintilla::paste(); });
 }
 
 void Editor::handleKey(QKeyEvent *e) {

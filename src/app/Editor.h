@@ -295,6 +295,7 @@ private:
     class BulkLoad;
     class HeldChanges;
     HeldChanges *m_heldChanges = nullptr; // while the changes of a key or a paste are held
+    template <typename Edit> void holdingChanges(Edit edit);
     void handleKey(QKeyEvent *e);
     struct DocumentSettings;
     DocumentSettings documentSettings() const;
@@ -306,6 +307,7 @@ private:
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line
     void applyStyles();
     void fitLineNumberMargin();
+    void measureSlowLines();
     void setHasSlowLine(bool slow);
     void followSlowLines(int position, int type, int length, int linesAdded);
     void updateFoldMargin();

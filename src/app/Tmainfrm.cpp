@@ -38,24 +38,19 @@
 
 namespace {
 
-// On an X server the first widget that tells the accessibility bridge about
-// itself connects the application to the session bus, which may first have
-// to be started; the window would wait for it. The connection is begun on
-// another thread while the window is made.
-void connectSessionBusMeanwhile() {
-    static bool begun = false;
-    if (begun || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    begun = true;
-    QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
-}
-
-// The first question to the clipboard, and the first icon read from an
-// image file, make Qt load every image format plugin and the libraries they
-// need; the plugins are loaded on another thread while the window is made.
-void loadImagePluginsMeanwhile() {
+// Begun on other threads while the first window is made, which would
+// otherwise wait for them:
+// - on an X server, the session bus connection, which the first widget that
+//   tells the accessibility bridge about itself makes (the bus may first have
+//   to be started);
+// - the image format plugins and their libraries, which the first question
+//   to the clipboard and the first icon read from an image file load.
+void prepareMeanwhile() {
     static bool begun = false;
     if (begun) return;
     begun = true;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 }
 
@@ -74,8 +69,7 @@ Tmainfrm::Tmainfrm(const QString &programDir, const QStringList &arguments, Subs
     : m_programDir(QDir(programDir).absolutePath()), m_arguments(absolutePaths(arguments)),
       m_subsystems(std::move(subsystems)), m_dialogs(std::move(dialogs)),
       m_guard(m_programDir + QStringLiteral("/errors.log")), m_terminate([] { QCoreApplication::quit(); }) {
-    connectSessionBusMeanwhile();
-    loadImagePluginsMeanwhile();
+    prepareMeanwhile();
     DeferredIconStyle::install();
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QString::fromLatin1(kTitle));

@@ -1,6 +1,8 @@
 // The checker: personal and ignored words, then the dictionary of the script.
 #include "SpellChecker.h"
 
+#include <utility>
+
 using SpellWords::Script;
 
 namespace {
@@ -47,7 +49,7 @@ bool SpellChecker::hasDictionary(Script script) const {
 }
 
 SpellChecker::Slot *SpellChecker::slotOf(Script script) {
-    return script == Script::Cyrillic ? &m_cyrillic : script == Script::Latin ? &m_latin : nullptr;
+    return const_cast<Slot *>(std::as_const(*this).slotOf(script));
 }
 
 const SpellChecker::Slot *SpellChecker::slotOf(Script script) const {

@@ -109,6 +109,7 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     setBackspaceUnindents(true);
     setCaretLineVisible(true);
     m_caretPeriod = int(SendScintilla(SCI_GETCARETPERIOD));
+    m_widthCache = static_cast<unsigned long>(SendScintilla(SCI_GETPOSITIONCACHE));
     setMarginType(kBookmarkMargin, SymbolMargin);
     setMarginWidth(kBookmarkMargin, 16);
     setMarginSensitivity(kBookmarkMargin, false);
@@ -602,9 +603,12 @@ qint64 Editor::longestLine() const {
 // A line's bytes are at least its characters: only a long enough text is measured.
 void Editor::measureSlowLines() { setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength); }
 
+// Sizing the width cache empties it: only a change of state sets it.
 void Editor::setHasSlowLine(bool slow) {
+    if (slow == m_hasSlowLine) return;
     m_hasSlowLine = slow;
     SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(slow ? 0 : m_caretPeriod));
+    SendScintilla(SCI_SETPOSITIONCACHE, slow ? kSlowLineWidthCache : m_widthCache);
 }
 
 // A slow line comes with a large insert or with lines joined into one, and

@@ -227,7 +227,12 @@ public:
     // edit. While one is, the caret does not blink: the component lays such
     // a line out whole again at every blink, which kept a core busy while
     // the window stood idle.
+    // While one is, the component also keeps the widths of a million short
+    // pieces of text instead of about a thousand: a change to the line
+    // measures again only the pieces it has not seen (a keystroke in a 10 MB
+    // line of script took 7 s, now about 2; the cache costs some 35 MB).
     bool hasSlowLine() const { return m_hasSlowLine; }
+    static constexpr unsigned long kSlowLineWidthCache = 1 << 20;
     void setEditorFont(const FontValue &font);
     void setGutterFont(const FontValue &font);
 
@@ -281,6 +286,7 @@ private:
     bool m_hasSlowLine = false;
     bool m_slowLinesDue = false; // the lines are measured once the change is done
     int m_caretPeriod = 0;       // the component's blink period, restored when no line is slow
+    unsigned long m_widthCache = 0; // the component's text width cache size, restored likewise
     struct LineMarkers {
         int first, last;
         std::vector<std::pair<int, long>> marked; // line, marker set

@@ -189,9 +189,15 @@ private slots:
     // lines measured during the change aborted the program).
     void caretFollowsVeryLongLinesMadeByEdits() {
         Editor e;
-        const auto blinks = [&e] {
+        // The component's text width cache is large exactly while the caret stands still.
+        const long plainWidthCache = e.SendScintilla(QsciScintilla::SCI_GETPOSITIONCACHE);
+        bool widthCacheFollowed = true;
+        const auto blinks = [&] {
             QCoreApplication::processEvents();
-            return e.SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0;
+            const bool blinking = e.SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0;
+            const long widthCache = blinking ? plainWidthCache : long(Editor::kSlowLineWidthCache);
+            widthCacheFollowed &= e.SendScintilla(QsciScintilla::SCI_GETPOSITIONCACHE) == widthCache;
+            return blinking;
         };
         const auto append = [&e](const QByteArray &bytes) {
             e.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
@@ -219,6 +225,7 @@ private slots:
                                            | Search::SearchOption::EntireScope),
                  40000);
         QVERIFY(blinks());
+        QVERIFY(widthCacheFollowed);
     }
 
     // The component's own accessible counts the text from its start at every

@@ -257,6 +257,7 @@ void Editor::useNewDocument(bool styleless, int lastCarriedLine) {
 void Editor::setLexer(QsciLexer *lex) {
     if (lex && !hasStyleBytes()) moveIntoStyledDocument();
     QsciScintilla::setLexer(lex);
+    if (!lex && m_hasSlowLine) stripeSlowLines(); // the highlighter's styles are gone
 }
 
 namespace {
@@ -601,7 +602,58 @@ qint64 Editor::longestLine() const {
 }
 
 // A line's bytes are at least its characters: only a long enough text is measured.
-void Editor::measureSlowLines() { setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength); }
+void Editor::measureSlowLines() {
+    setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
+    if (m_hasSlowLine && !lexer()) stripeSlowLines();
+}
+
+namespace {
+
+// Where a piece of a striped line may start: before an ASCII byte or the
+// lead byte of a letter U+0400..U+047F, so never inside a character nor
+// between a letter and a mark that goes on it.
+bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 || byte == 0xD1; }
+
+} // namespace
+
+// The component measures a line in pieces that end where the style changes,
+// and keeps the widths of pieces under 30 bytes. One style over a whole long
+// line gives pieces of about 100 characters, each measured afresh at a cost
+// that grows with the square of its length. A slow line without a
+// highlighter therefore gets two styles, alternating every kStripeLength
+// bytes, that look the same (without a lexer every style is the default
+// one): its pieces are short and kept, and they move with the text, so a
+// change measures again only the piece it falls in.
+void Editor::stripeSlowLines() {
+    if (!hasStyleBytes()) {
+        if (SendScintilla(SCI_GETLENGTH) > kStripedMoveLimit) return;
+        moveIntoStyledDocument();
+    }
+    // Nothing shown changes: no one is told.
+    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask & ~SC_MOD_CHANGESTYLE));
+    QByteArray styles;
+    for (int line = 0, lines = lineCount(); line < lines; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long length = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
+        if (length <= kSlowLineLength) continue;
+        const auto *text = reinterpret_cast<const unsigned char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+        styles.resize(length);
+        char *out = styles.data();
+        char style = 0;
+        for (long i = 0, pieceStart = 0; i < length; ++i) {
+            if (i - pieceStart >= kStripeLength && pieceMayStartAt(text[i])) {
+                style = char(1 - style);
+                pieceStart = i;
+            }
+            out[i] = style;
+        }
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
+    }
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+}
 
 // Sizing the width cache empties it: only a change of state sets it.
 void Editor::setHasSlowLine(bool slow) {

@@ -314,6 +314,11 @@ private:
     void applyStyles();
     void fitLineNumberMargin();
     void measureSlowLines();
+    // A slow line without a highlighter is styled in short stripes that look
+    // alike; a text without style bytes takes them first, up to a size.
+    void stripeSlowLines();
+    static constexpr long kStripeLength = 24;
+    static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);
     void followSlowLines(int position, int type, int length, int linesAdded);
     void updateFoldMargin();

@@ -182,6 +182,66 @@ private slots:
         QCOMPARE(f.main().activeDocument()->Edit->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) == 0, oneLine);
     }
 
+    // A very long line without a highlighter is styled in short stripes of
+    // two styles that look alike, so that the component keeps the widths of
+    // its pieces: a stripe never starts inside a character or before a mark
+    // that goes on a letter, and the file is saved byte for byte. A
+    // highlighter given and taken away leaves the stripes again.
+    void veryLongPlainLineIsStriped() {
+        QTemporaryDir data;
+        const QString file = data.filePath("line.txt");
+        QByteArray bytes;
+        // Russian words, a letter with a combining breve, a run of Cyrillic
+        // without a space, and ASCII.
+        while (bytes.size() < (2 << 20))
+            bytes += "\xD1\x81\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB8\xCC\x86\xD0\xBE\xD0\xB4, "
+                     "\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6"
+                     "\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6\xD0\xB6 x+1;";
+        MainWindowFixture::writeFile(file, bytes);
+        MainWindowFixture f({file});
+        f.show();
+        Editor &e = *f.edit();
+        QVERIFY(e.hasSlowLine());
+        const auto style = [&e](long pos) {
+            return e.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+        };
+        const auto checkStripes = [&] {
+            const QByteArray text = e.textWithLf().toUtf8();
+            long pieces = 1, pieceStart = 0;
+            for (long i = 1; i < text.size(); ++i) {
+                if (style(i) == style(i - 1)) continue;
+                const auto byte = static_cast<unsigned char>(text.at(i));
+                if (!(byte < 0x80 || byte == 0xD0 || byte == 0xD1)) return false;
+                if (i - pieceStart >= 30) return false; // not kept by the component
+                ++pieces;
+                pieceStart = i;
+            }
+            return pieces > text.size() / 30;
+        };
+        const auto looksAlike = [&e] {
+            for (int attribute : {QsciScintilla::SCI_STYLEGETFORE, QsciScintilla::SCI_STYLEGETBACK,
+                                  QsciScintilla::SCI_STYLEGETSIZE, QsciScintilla::SCI_STYLEGETBOLD,
+                                  QsciScintilla::SCI_STYLEGETITALIC})
+                if (e.SendScintilla(attribute, 0UL) != e.SendScintilla(attribute, 1UL)) return false;
+            return true;
+        };
+        QVERIFY(checkStripes());
+        QVERIFY(looksAlike());
+        QVERIFY(!e.modified());
+        QVERIFY(!e.isUndoAvailable());
+
+        QsciLexerJavaScript script;
+        e.setLexer(&script);
+        QVERIFY(!looksAlike()); // the script's comments are not its plain text
+        e.setLexer(nullptr);
+        QVERIFY(checkStripes());
+        QVERIFY(looksAlike());
+
+        e.setModifiedFlag(true);
+        QVERIFY(f.run("actSave"));
+        QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
     // Edits that make or remove a very long line start or stop the blinking
     // once they are done: a large insert, lines joined by deleting their
     // break, a large deletion. A Replace all over more than a MiB of short

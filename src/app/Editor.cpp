@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <Qsci/qscilexer.h>
@@ -626,7 +627,11 @@ bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 ||
 // change measures again only the piece it falls in.
 void Editor::stripeSlowLines() {
     if (!hasStyleBytes()) {
-        if (SendScintilla(SCI_GETLENGTH) > kStripedMoveLimit) return;
+        // The move plays the undo history again in the new document: not
+        // while a dialog or a nested event loop may be in the middle of a
+        // command that changes the text.
+        const bool between = !QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() <= 1;
+        if (!between || SendScintilla(SCI_GETLENGTH) > kStripedMoveLimit) return;
         moveIntoStyledDocument();
     }
     // Nothing shown changes: no one is told.

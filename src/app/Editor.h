@@ -230,7 +230,8 @@ public:
     // While one is, the component also keeps the widths of a million short
     // pieces of text instead of about a thousand: a change to the line
     // measures again only the pieces it has not seen (a keystroke in a 10 MB
-    // line of script took 7 s, now about 2; the cache costs some 35 MB).
+    // line of script took 7 s, now 2 to 3; the cache costs some 35 MB, and
+    // filling it makes the first layout of such a line slower).
     bool hasSlowLine() const { return m_hasSlowLine; }
     static constexpr unsigned long kSlowLineWidthCache = 1 << 20;
     void setEditorFont(const FontValue &font);

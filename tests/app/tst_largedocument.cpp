@@ -9,6 +9,8 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QDialog>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <Qsci/qscilexerjavascript.h>
@@ -240,6 +242,38 @@ private slots:
         e.setModifiedFlag(true);
         QVERIFY(f.run("actSave"));
         QCOMPARE(MainWindowFixture::readFile(file), bytes);
+    }
+
+    // A slow line made by an edit in a text without style bytes gets them and
+    // its stripes once no dialog is up: moving the text plays the undo history
+    // again, which must not happen in the middle of a command.
+    void slowLineOfAnEditStripedOnlyBetweenCommands() {
+        Editor e;
+        e.loadFileBytes(largeScript(), false, {}, false);
+        QVERIFY(!e.hasStyleBytes());
+        const QByteArray before = e.textWithLf().toUtf8();
+        const QByteArray line((1 << 20) + 10, 'b');
+        const auto append = [&e, &line] {
+            e.SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(line.size()), line.constData());
+            QCoreApplication::processEvents();
+        };
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        append();
+        QVERIFY(e.hasSlowLine());
+        QVERIFY(!e.hasStyleBytes());
+        dialog.close();
+        append();
+        QVERIFY(e.hasStyleBytes());
+        const long end = e.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        QSet<long> styles; // of the last 60 bytes
+        for (long pos = end - 60; pos < end; ++pos)
+            styles << e.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+        QCOMPARE(styles.size(), 2);
+        e.undo();
+        e.undo();
+        QCOMPARE(e.textWithLf().toUtf8(), before);
     }
 
     // Edits that make or remove a very long line start or stop the blinking

@@ -258,7 +258,7 @@ void Editor::useNewDocument(bool styleless, int lastCarriedLine) {
 void Editor::setLexer(QsciLexer *lex) {
     if (lex && !hasStyleBytes()) moveIntoStyledDocument();
     QsciScintilla::setLexer(lex);
-    if (!lex && m_hasSlowLine) stripeSlowLines(); // the highlighter's styles are gone
+    if (!lex && m_hasSlowLine) stripeSlowLines(slowLines()); // the highlighter's styles are gone
 }
 
 namespace {
@@ -591,21 +591,23 @@ qint64 Editor::textLength() const {
 
 int Editor::lineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
 
-qint64 Editor::longestLine() const {
-    qint64 longest = 0;
+// A line's bytes are at least its characters: only a long enough text is measured.
+std::vector<int> Editor::slowLines() const {
+    std::vector<int> slow;
+    if (textLength() <= kSlowLineLength) return slow;
     const int lines = lineCount();
     for (qint64 line = 0, start = 0; line < lines; ++line) {
         const qint64 next = lineStartIndex(int(line) + 1);
-        longest = std::max(longest, next - start - (line + 1 < lines ? 1 : 0));
+        if (next - start - (line + 1 < lines ? 1 : 0) > kSlowLineLength) slow.push_back(int(line));
         start = next;
     }
-    return longest;
+    return slow;
 }
 
-// A line's bytes are at least its characters: only a long enough text is measured.
 void Editor::measureSlowLines() {
-    setHasSlowLine(textLength() > kSlowLineLength && longestLine() > kSlowLineLength);
-    if (m_hasSlowLine && !lexer()) stripeSlowLines();
+    const std::vector<int> slow = slowLines();
+    setHasSlowLine(!slow.empty());
+    if (m_hasSlowLine && !lexer()) stripeSlowLines(slow);
 }
 
 namespace {
@@ -625,7 +627,7 @@ bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 ||
 // bytes, that look the same (without a lexer every style is the default
 // one): its pieces are short and kept, and they move with the text, so a
 // change measures again only the piece it falls in.
-void Editor::stripeSlowLines() {
+void Editor::stripeSlowLines(const std::vector<int> &slow) {
     if (!hasStyleBytes()) {
         // The move plays the undo history again in the new document: not
         // while a dialog or a nested event loop may be in the middle of a
@@ -638,10 +640,9 @@ void Editor::stripeSlowLines() {
     const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask & ~SC_MOD_CHANGESTYLE));
     QByteArray styles;
-    for (int line = 0, lines = lineCount(); line < lines; ++line) {
+    for (const int line : slow) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long length = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
-        if (length <= kSlowLineLength) continue;
         const auto *text = reinterpret_cast<const unsigned char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
         styles.resize(length);

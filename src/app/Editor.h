@@ -221,17 +221,14 @@ public:
     // editor component measures a changed line whole, about a second per
     // million characters, however little of it is in view.
     static constexpr qint64 kSlowLineLength = 1 << 20;
-    // Characters of the longest line (line breaks not counted).
-    qint64 longestLine() const;
     // Whether a line is above kSlowLineLength, as of the last load or large
     // edit. While one is, the caret does not blink: the component lays such
     // a line out whole again at every blink, which kept a core busy while
-    // the window stood idle.
-    // While one is, the component also keeps the widths of a million short
-    // pieces of text instead of about a thousand: a change to the line
-    // measures again only the pieces it has not seen (a keystroke in a 10 MB
-    // line of script took 7 s, now 2 to 3; the cache costs some 35 MB, and
-    // filling it makes the first layout of such a line slower).
+    // the window stood idle. The component also keeps the widths of a
+    // million short pieces of text instead of about a thousand: a change to
+    // the line measures again only the pieces it has not seen (a keystroke
+    // in a 10 MB line of script took 7 s, now 2 to 3; the cache costs some
+    // 35 MB, and filling it makes the first layout of such a line slower).
     bool hasSlowLine() const { return m_hasSlowLine; }
     static constexpr unsigned long kSlowLineWidthCache = 1 << 20;
     void setEditorFont(const FontValue &font);
@@ -314,10 +311,12 @@ private:
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line
     void applyStyles();
     void fitLineNumberMargin();
+    // The lines above kSlowLineLength characters (line breaks not counted).
+    std::vector<int> slowLines() const;
     void measureSlowLines();
-    // A slow line without a highlighter is styled in short stripes that look
+    // Slow lines without a highlighter are styled in short stripes that look
     // alike; a text without style bytes takes them first, up to a size.
-    void stripeSlowLines();
+    void stripeSlowLines(const std::vector<int> &slow);
     static constexpr long kStripeLength = 24;
     static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);

@@ -23,7 +23,9 @@ std::function<void()> onEditor(Tmainfrm &main, EditorAction action) {
     };
 }
 
-bool hasSelection(const Editor &e) { return e.selectionLength() != 0; }
+// Asked before every wait for events: the emptiness, not the length, which
+// counts the characters of the selected lines.
+bool hasSelection(const Editor &e) { return !e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY); }
 bool hasText(const Editor &e) { return !e.isEmptyText(); }
 
 void chooseFont(Tmainfrm &main, bool gutter) {

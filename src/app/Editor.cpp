@@ -285,6 +285,7 @@ void Editor::moveIntoStyledDocument() {
     std::array<bool, 10> bookmarked{};
     for (int n = 0; n < 10; ++n) bookmarked[size_t(n)] = bookmark(n, nullptr, nullptr);
     const long mode = SendScintilla(SCI_GETSELECTIONMODE);
+    const bool moveExtends = SendScintilla(SCI_GETMOVEEXTENDSSELECTION);
     const long anchor = SendScintilla(SCI_GETANCHOR), caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchorVirtual = SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL);
     const long caretVirtual = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
@@ -384,12 +385,22 @@ void Editor::moveIntoStyledDocument() {
     // one gets a new handle as its marker is put back.
     for (int n = 0; n < 10; ++n) m_bookmarkHandle[size_t(n)] = bookmarked[size_t(n)] ? 0 : -1;
     putLineMarkers(0, lineCount() - 1, marked);
-    SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
+    restoreSelectionMode(mode, moveExtends);
     SendScintilla(SCI_SETSELECTION, static_cast<unsigned long>(caret), anchor);
     SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL, anchorVirtual);
     SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, caretVirtual);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+}
+
+// A new document starts in stream mode with caret moves that do not extend
+// the selection. Setting a mode also switches moves to extending it (the
+// mode commands rely on that), and setting the same mode again switches that
+// back: so stream without extending takes no call, another mode without it
+// two.
+void Editor::restoreSelectionMode(long mode, bool moveExtends) {
+    const int calls = moveExtends ? 1 : mode == SC_SEL_STREAM ? 0 : 2;
+    for (int i = 0; i < calls; ++i) SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
 }
 
 void Editor::setRawUtf8(const QByteArray &utf8) {

@@ -306,6 +306,7 @@ private:
     void applyDocumentSettings(const DocumentSettings &s);
     void useNewDocument(bool styleless, int lastCarriedLine);
     void moveIntoStyledDocument();
+    void restoreSelectionMode(long mode, bool moveExtends);
     void setRawUtf8(const QByteArray &utf8);
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line

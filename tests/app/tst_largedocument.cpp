@@ -87,6 +87,10 @@ private slots:
         QCOMPARE(e.textWithLf(), states[3]);
         QCOMPARE(e.caretLine(), 12);
         QCOMPARE(e.caretColumn(), 7);
+        // A caret move still moves the caret: it does not start a selection.
+        e.SendScintilla(QsciScintilla::SCI_CHARRIGHT);
+        QCOMPARE(e.caretColumn(), 8);
+        QVERIFY(!e.hasSelectedText());
         QVERIFY(e.modified());
         int line = 0, column = 0;
         QVERIFY(e.bookmark(2, &line, &column));
@@ -124,10 +128,15 @@ private slots:
         e.replaceSelection("edit ");
         const QString edited = e.textWithLf();
         e.setReadOnly(true);
+        e.setSelMode(Editor::SelMode::Column); // the user's mode: caret moves select a column
         QsciLexerJavaScript script;
         e.setHighlighter(&script);
         QVERIFY(e.hasStyleBytes());
         QVERIFY(e.isReadOnly());
+        QCOMPARE(e.selMode(), Editor::SelMode::Column);
+        e.SendScintilla(QsciScintilla::SCI_CHARRIGHT);
+        QVERIFY(e.hasSelectedText());
+        e.setSelMode(Editor::SelMode::Normal);
         QCOMPARE(e.textWithLf(), edited);
         e.setReadOnly(false);
         e.undo();

@@ -132,6 +132,13 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
             [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
                 followSlowLines(position, type, length, linesAdded);
             });
+    // The component's own caret report counts the columns from the line's
+    // start one character and one message at a time: a long wait at the end
+    // of a very long line. This one tells the same listeners the line and
+    // the UTF-16 index in it. (No brace matching is switched on, the only
+    // other work of the component's handler.)
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportCaretMove(); });
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] { showScrollHint(); });
     connect(this, &QsciScintilla::linesChanged, this, &Editor::fitLineNumberMargin);
     connect(this, &QsciScintilla::textChanged, this, [this] {
@@ -762,12 +769,55 @@ void Editor::writeToFile(const QString &path, const FileFormat &format, bool *fe
 
 // ---- offsets, caret, selection ------------------------------------------
 
+namespace {
+
+// The bytes at the start of s that are ASCII or two-byte sequences, whose
+// characters are one UTF-16 unit each; *units gets their count. Everything
+// else (longer sequences, stray bytes) is left to the component, which
+// counts invalid bytes its own way.
+long oneUnitPrefix(const unsigned char *s, long length, long *units) {
+    long i = 0, n = 0;
+    while (i < length) {
+        if (s[i] < 0x80)
+            ++i;
+        else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < length && (s[i + 1] & 0xC0) == 0x80)
+            i += 2;
+        else
+            break;
+        ++n;
+    }
+    *units = n;
+    return i;
+}
+
+} // namespace
+
+// SCI_COUNTCODEUNITS asks the document for one character after another;
+// the plain run at the start is counted here over the bytes, which for a
+// caret at the end of a 10 MB line is a tenth of the time.
+long Editor::codeUnitsBetween(long start, long end) const {
+    if (end <= start) return 0;
+    const auto *text = reinterpret_cast<const unsigned char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    long units = 0;
+    const long plain = text ? oneUnitPrefix(text, end - start, &units) : 0; // none for a range out of the text
+    if (start + plain < end) units += SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(start + plain), end);
+    return units;
+}
+
+void Editor::reportCaretMove() {
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    if (pos == m_reportedCaret) return;
+    m_reportedCaret = pos;
+    const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+    emit cursorPositionChanged(
+        line, int(codeUnitsBetween(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)), pos)));
+}
+
 qint64 Editor::offsetOfPosition(qint64 pos) const {
     const int line = int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long inLine =
-        SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), static_cast<long>(pos));
-    return lineStartIndex(line) + line + inLine;
+    return lineStartIndex(line) + line + codeUnitsBetween(lineStart, long(pos));
 }
 
 qint64 Editor::positionOfOffset(qint64 offset) const {
@@ -795,7 +845,7 @@ int Editor::caretLine() const {
 int Editor::caretColumn() const {
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(caretLine() - 1));
-    const long units = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), pos);
+    const long units = codeUnitsBetween(lineStart, pos);
     const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
                                     static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
     return int(units + virt) + 1;
@@ -806,7 +856,7 @@ void Editor::setCaret(int line, int column) {
     column = std::max(column, 1);
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
-    const long lineUnits = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart), lineEnd);
+    const long lineUnits = codeUnitsBetween(lineStart, lineEnd);
     long pos = lineEnd, virt = 0;
     if (column - 1 <= lineUnits)
         pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),

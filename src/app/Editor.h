@@ -143,6 +143,7 @@ public:
 
     // 0-based character offset (breaks counting two) <-> document position.
     qint64 offsetOfPosition(qint64 pos) const;
+    long codeUnitsBetween(long start, long end) const; // UTF-16 units; start at a character
     qint64 positionOfOffset(qint64 offset) const;
 
     int caretLine() const;   // 1-based
@@ -285,6 +286,7 @@ private:
     bool m_slowLinesDue = false; // the lines are measured once the change is done
     int m_caretPeriod = 0;       // the component's blink period, restored when no line is slow
     unsigned long m_widthCache = 0; // the component's text width cache size, restored likewise
+    long m_reportedCaret = -1;      // the caret position last told by cursorPositionChanged
     struct LineMarkers {
         int first, last;
         std::vector<std::pair<int, long>> marked; // line, marker set
@@ -307,6 +309,7 @@ private:
     void useNewDocument(bool styleless, int lastCarriedLine);
     void moveIntoStyledDocument();
     void restoreSelectionMode(long mode, bool moveExtends);
+    void reportCaretMove();
     void setRawUtf8(const QByteArray &utf8);
     void resetAfterLoad(bool wasModified);
     qint64 lineStartIndex(int line) const; // UTF-16 units before the line

@@ -57,8 +57,7 @@ long EditorSearchTarget::position(TextPoint point) const {
 TextPoint EditorSearchTarget::point(long position) const {
     const int line = int(m_editor.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, u(position)));
     const long lineStart = m_editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, u(line));
-    const long column = m_editor.SendScintilla(QsciScintilla::SCI_COUNTCODEUNITS, u(lineStart), position);
-    return {line, int(column)};
+    return {line, int(m_editor.codeUnitsBetween(lineStart, position))};
 }
 
 void EditorSearchTarget::replaceInLine(int line, int column, int length, const QString &text) {

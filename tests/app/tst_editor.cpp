@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestEditor : public QObject {
@@ -107,6 +108,44 @@ private slots:
         QCOMPARE(e.selectionStartOffset(), qint64(4));
         e.setCaret(2, 2);
         QCOMPARE(e.offsetOfPosition(e.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)), qint64(9));
+    }
+
+    // Columns and offsets are counted over the bytes where that is plain, and
+    // must agree with the component's own count everywhere, invalid bytes
+    // included.
+    void codeUnitsAsTheComponentCounts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII and Cyrillic") << QByteArray("ab \xD0\xBF\xD1\x80\xD0\xB8 c\xD1\x8F");
+        QTest::newRow("three and four bytes") << QByteArray("a\xE4\xB8\xAD\xD0\xB6\xF0\x9F\x98\x80" "b\xE2\x82\xAC");
+        QTest::newRow("invalid bytes") << QByteArray("a\xD0 \x80\xC0\x80\xC1\xBF\xED\xA0\x80\xF4\x90\x80\x80"
+                                                     "\xE0\x80\xAF\xD0\xD1\x8F\xFF\xD0");
+    }
+    void codeUnitsAsTheComponentCounts() {
+        QFETCH(QByteArray, bytes);
+        Editor e;
+        e.SendScintilla(QsciScintilla::SCI_SETTEXT, 0UL, bytes.constData());
+        QList<long> boundaries{0};
+        for (long p = 0; p < long(bytes.size());)
+            boundaries << (p = e.SendScintilla(QsciScintilla::SCI_POSITIONAFTER, static_cast<unsigned long>(p)));
+        for (const long start : boundaries)
+            for (const long end : boundaries)
+                if (start <= end)
+                    QCOMPARE(e.codeUnitsBetween(start, end),
+                             e.SendScintilla(QsciScintilla::SCI_COUNTCODEUNITS, static_cast<unsigned long>(start), end));
+    }
+
+    // The caret's moves are told once each, with the UTF-16 index in the line.
+    void caretMoveToldOnceWithItsIndex() {
+        Editor e;
+        e.replaceWholeText(QString::fromUtf8("x\n\xD0\xB6\xF0\x9F\x98\x80" "a"));
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QSignalSpy told(&e, &QsciScintilla::cursorPositionChanged);
+        e.setCaret(2, 4);
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(told[0], (QList<QVariant>{1, 3}));
+        QTest::qWait(50);
+        QCOMPARE(told.size(), 1);
     }
 
     void replaceSelectionIsOneUndoStep() {

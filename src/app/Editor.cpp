@@ -639,11 +639,16 @@ bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 ||
 
 // The component measures a line in pieces that end where the style changes,
 // and keeps the widths of pieces under 30 bytes. One style over a whole long
-// line gives pieces of about 100 characters, each measured afresh at a cost
-// that grows with the square of its length. A slow line without a
-// highlighter therefore gets two styles, alternating every kStripeLength
-// bytes, that look the same (without a lexer every style is the default
-// one): its pieces are short and kept, and they move with the text, so a
+// line gives pieces of about 100 characters, each measured afresh. A slow
+// line without a highlighter therefore gets two styles, alternating every
+// kStripeLength bytes, that look the same (without a lexer every style is
+// the default one). Measuring a piece through Qt's text layout costs some
+// microseconds whatever its length, while a piece found among the kept ones
+// costs a fraction of one: so the pieces are one or two characters long,
+// and code, base64 or a text in Latin or Cyrillic letters has only a few
+// thousand different ones. A 10 MB line
+// of code or base64 is laid out in under a second, where pieces of 24 bytes,
+// nearly all different, took 6 to 8 s. The stripes move with the text, so a
 // change measures again only the piece it falls in.
 void Editor::stripeSlowLines(const std::vector<int> &slow) {
     if (!hasStyleBytes()) {

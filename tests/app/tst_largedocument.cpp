@@ -193,11 +193,12 @@ private slots:
         QCOMPARE(f.main().activeDocument()->Edit->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) == 0, oneLine);
     }
 
-    // A very long line without a highlighter is styled in short stripes of
-    // two styles that look alike, so that the component keeps the widths of
-    // its pieces: a stripe never starts inside a character or before a mark
-    // that goes on a letter, and the file is saved byte for byte. A
-    // highlighter given and taken away leaves the stripes again.
+    // A very long line without a highlighter is styled in stripes of one or
+    // two characters in two styles that look alike, so that the component
+    // finds the widths of nearly all its pieces among the ones it keeps: a
+    // stripe never starts inside a character or before a mark that goes on
+    // a letter, and the file is saved byte for byte. A highlighter given and
+    // taken away leaves the stripes again.
     void veryLongPlainLineIsStriped() {
         QTemporaryDir data;
         const QString file = data.filePath("line.txt");
@@ -227,7 +228,7 @@ private slots:
                 ++pieces;
                 pieceStart = i;
             }
-            return pieces > text.size() / 30;
+            return pieces > text.size() / 4; // so short that they repeat
         };
         const auto looksAlike = [&e] {
             for (int attribute : {QsciScintilla::SCI_STYLEGETFORE, QsciScintilla::SCI_STYLEGETBACK,

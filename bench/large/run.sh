@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A large document open in the program against a bare QScintilla window
 # doing the same on the same bytes: 50 MB in UTF-8, Windows-1251 and KOI8-R,
-# a 10 MB single line (script and plain text), Upper case of the whole 50 MB
-# text with its undo, and open time, memory, Ctrl+End, typing and Ctrl+S as
-# the file grows from 1 to 200 MB, and the 200 MB text in UTF-8.
+# a 10 MB single line (script, plain text, C++ headers, base64), Upper case
+# of the whole 50 MB text with its undo, and open time, memory, Ctrl+End,
+# typing and Ctrl+S as the file grows from 1 to 200 MB, and the 200 MB text
+# in UTF-8.
 # Best of the runs for times, largest peak for memory.
 # Usage: bench/large/run.sh BUILD_DIR
 set -euo pipefail
@@ -28,6 +29,12 @@ iconv -f CP1251 -t KOI8-R "$work/cp1251.txt" >"$work/koi8r.txt"
 perl -e 'my $s = ""; for (my $i = 0; length($s) < 10 * 1024 * 1024; $i++) {
   $s .= "function f$i(a,b){var c=a+b*$i;if(c>10){return c-1}else{return \"x$i\"}};" } print $s' >"$work/line.js"
 cp "$work/line.js" "$work/line.txt"
+# Lines of the same size that repeat far less: the installed C++ headers
+# joined into one, and base64 of random bytes.
+(set +o pipefail
+  find /usr/include/x86_64-linux-gnu/qt6 /usr/include/c++ -type f -name '*.h' | sort | xargs cat |
+    perl -0777 -pe 's/\s+/ /g' | head -c $((10 * 1024 * 1024)) >"$work/code.txt"
+  head -c $((7680 * 1024)) /dev/urandom | base64 -w0 >"$work/base64.txt")
 # How cost grows: 1, 10 and 200 MB beside the 50 MB one, Windows-1251.
 for size in 1 10 200; do python3 "$here/../files/make_text.py" "$work/grow$size.txt" "$size"; done
 cat "$work"/* >/dev/null # warm the file cache
@@ -79,12 +86,12 @@ row "50 MB: its undo" "$(field undo_ms "$o")" "$(field undo_ms "$f")" "<= 2"
 # The bare window does not finish a 10 MB line in good time: only the
 # absolute goals are compared. A run cut short by the timeout still gives the
 # fields it printed; a missing one shows as its limit's ratio of nothing.
-for ext in js txt; do
-  o=$(timeout 300 "$ours_bin" open "$work/line.$ext" 2>/dev/null) || true
-  echo "10 MB line .$ext ours: $o"
-  limit_row "10 MB line (.$ext): first paint" "$(field paint_ms "$o")" 1000
-  limit_row "10 MB line (.$ext): a keystroke" "$(field key_ms "$o")" 1000
-  limit_row "10 MB line (.$ext): End" "$(field end_ms "$o")" 1000
+for name in line.js line.txt code.txt base64.txt; do
+  o=$(timeout 300 "$ours_bin" open "$work/$name" 2>/dev/null) || true
+  echo "10 MB line $name ours: $o"
+  limit_row "10 MB line ($name): first paint" "$(field paint_ms "$o")" 1000
+  limit_row "10 MB line ($name): a keystroke" "$(field key_ms "$o")" 1000
+  limit_row "10 MB line ($name): End" "$(field end_ms "$o")" 1000
 done
 
 # Open time and peak memory for 1, 10, 50 and 200 MB: each a straight line,

@@ -191,7 +191,7 @@ void printMimeRows() {
     e.loadText(window().text.left(7864320));
     e.selectAll();
     e.replaceSelectionUtf8(base64OfSelection);
-    printLimitRow("MIME Encode's 10 MB line: caret shown", paintSeconds(e, [&] { e.ensureCursorVisible(); }));
+    printLimitRow("MIME Encode's 10 MB line: caret shown", paintSeconds(e, [&] { e.showCaret(); }));
     printLimitRow("MIME Encode's 10 MB line: a keystroke", paintSeconds(e, [&] {
                       QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
                       QCoreApplication::sendEvent(&e, &press);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 #include <QToolTip>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercustom.h>
@@ -708,10 +709,32 @@ void Editor::followSlowLines(int position, int type, int length, int linesAdded)
     if ((length > kSlowLineLength || largeDeletion || joinedIntoLongLine()) && !m_slowLinesDue) {
         m_slowLinesDue = true;
         QTimer::singleShot(0, this, [this] {
-            m_slowLinesDue = false;
-            measureSlowLines();
+            measureDueSlowLines();
+            if (std::exchange(m_caretDue, false)) SendScintilla(SCI_SCROLLCARET);
         });
     }
+}
+
+void Editor::measureDueSlowLines() {
+    if (!std::exchange(m_slowLinesDue, false)) return;
+    measureSlowLines();
+}
+
+// The first paint after the change may come before the timer: the lines are
+// measured (and striped) before it, or it would lay a new slow line out
+// unstriped, which for 10 MB takes some seconds.
+bool Editor::viewportEvent(QEvent *e) {
+    if (e->type() == QEvent::Paint) measureDueSlowLines();
+    return QsciScintilla::viewportEvent(e);
+}
+
+// Scrolling to the caret lays its line out: after a change that may have
+// made a slow line, it waits until the line is measured and striped.
+void Editor::showCaret() {
+    if (m_slowLinesDue)
+        m_caretDue = true;
+    else
+        SendScintilla(SCI_SCROLLCARET);
 }
 
 QString Editor::lineAt(int index) const {
@@ -915,7 +938,7 @@ void Editor::replaceSelection(const QString &text) {
     // By length: a NUL in the text is inserted too.
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     SendScintilla(SCI_ENDUNDOACTION);
-    SendScintilla(SCI_SCROLLCARET);
+    showCaret();
 }
 
 bool Editor::replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert) {

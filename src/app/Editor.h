@@ -151,6 +151,7 @@ public:
     void setCaretLine(int line);
     void setCaretColumn(int column);
     void setCaret(int line, int column);
+    void showCaret(); // scrolls it into view, once a new slow line is striped
 
     int lineHeight() const;
     QString wordAt(int line, int column) const;
@@ -267,6 +268,7 @@ signals:
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
@@ -284,6 +286,7 @@ private:
     bool m_foldingOn = false;
     bool m_hasSlowLine = false;
     bool m_slowLinesDue = false; // the lines are measured once the change is done
+    bool m_caretDue = false;     // and the caret scrolled into view then (showCaret)
     int m_caretPeriod = 0;       // the component's blink period, restored when no line is slow
     unsigned long m_widthCache = 0; // the component's text width cache size, restored likewise
     long m_reportedCaret = -1;      // the caret position last told by cursorPositionChanged
@@ -325,6 +328,7 @@ private:
     static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);
     void followSlowLines(int position, int type, int length, int linesAdded);
+    void measureDueSlowLines();
     void updateFoldMargin();
     void quoteSelection();
     void insertSmartTab();

@@ -26,7 +26,7 @@ void TransformSelection(Tmainfrm &main, const Conversion &conversion, const Utf8
     TEditFrm *doc = main.activeDocument();
     if (!doc) return;
     if (doc->Edit->replaceSelectionUtf8(utf8))
-        doc->Edit->ensureCursorVisible();
+        doc->Edit->showCaret();
     else
         TransformSelection(main, conversion);
 }

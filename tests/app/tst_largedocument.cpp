@@ -286,6 +286,43 @@ private slots:
         QCOMPARE(e.textWithLf().toUtf8(), before);
     }
 
+    // A very long line made by an edit is striped before anything lays it
+    // out: a paint that comes first stripes it, and the scroll to the caret
+    // waits for the stripes. Laid out unstriped, 10 MB took seconds.
+    void slowLineOfAnEditStripedBeforeItsLayout_data() {
+        QTest::addColumn<bool>("styleBytes");
+        QTest::newRow("document with style bytes") << true;
+        QTest::newRow("document without them") << false;
+    }
+    void slowLineOfAnEditStripedBeforeItsLayout() {
+        QFETCH(bool, styleBytes);
+        Editor e;
+        e.resize(500, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        if (!styleBytes) e.loadFileBytes(largeScript(), false, {}, false);
+        QCOMPARE(e.hasStyleBytes(), styleBytes);
+        e.setCaret(1, 1);
+        const auto striped = [&e] {
+            const long start = e.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS) - 100;
+            QSet<long> styles;
+            for (long pos = start; pos < start + 60; ++pos)
+                styles << e.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(pos));
+            return styles.size() == 2;
+        };
+        const auto scrolled = [&e] { // across or, with word wrap, down
+            return e.SendScintilla(QsciScintilla::SCI_GETXOFFSET) > 0
+                   || e.SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE) > 0;
+        };
+        e.replaceSelection(QString((1 << 20) + 10, QLatin1Char('b')));
+        QVERIFY(!striped());
+        QVERIFY(!scrolled()); // the scroll to the caret waits
+        e.viewport()->repaint(); // before the timer of the change
+        QVERIFY(striped());
+        QTRY_VERIFY(scrolled()); // then the caret is shown
+        QVERIFY(e.hasSlowLine());
+    }
+
     // Edits that make or remove a very long line start or stop the blinking
     // once they are done: a large insert, lines joined by deleting their
     // break, a large deletion. A Replace all over more than a MiB of short

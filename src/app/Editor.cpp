@@ -18,12 +18,12 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
-#include <utility>
 #include <QToolTip>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -647,10 +647,10 @@ bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 ||
 // microseconds whatever its length, while a piece found among the kept ones
 // costs a fraction of one: so the pieces are one or two characters long,
 // and code, base64 or a text in Latin or Cyrillic letters has only a few
-// thousand different ones. A 10 MB line
-// of code or base64 is laid out in under a second, where pieces of 24 bytes,
-// nearly all different, took 6 to 8 s. The stripes move with the text, so a
-// change measures again only the piece it falls in.
+// thousand different ones. A 10 MB line of code or base64 is laid out in
+// under a second, where pieces of 24 bytes, nearly all different, took 6 to
+// 8 s. The stripes move with the text, so a change measures again only the
+// piece it falls in.
 void Editor::stripeSlowLines(const std::vector<int> &slow) {
     if (!hasStyleBytes()) {
         // The move plays the undo history again in the new document: not

@@ -11,19 +11,33 @@
 
 namespace {
 
+// `text` with every `from` written as `to`, in one pass: QString::replace
+// grows the string again for each of many occurrences, which is not the
+// work being timed.
+QString replacedAll(const QString &text, QStringView from, QStringView to) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype done = 0;
+    for (qsizetype at = text.indexOf(from); at >= 0; at = text.indexOf(from, done)) {
+        out.append(QStringView(text).sliced(done, at - done)).append(to);
+        done = at + from.size();
+    }
+    return out.append(QStringView(text).sliced(done));
+}
+
 // The whole file as the editor's text, for a replace-all in one step.
 class FileDocument : public Search::TemplateDocument {
 public:
     explicit FileDocument(QString text) : m_text(std::move(text)) {}
     const Search::TemplateText &templateText() override {
-        m_lf = Search::TemplateText(QString(m_text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_lf = Search::TemplateText(replacedAll(m_text, u"\r\n", u"\n"));
         return m_lf;
     }
     qsizetype caretOffset() const override { return 0; }
     bool hasSelection() const override { return false; }
     void select(qsizetype, qsizetype) override {}
     void replace(qsizetype start, qsizetype end, const QString &text) override {
-        m_text.replace(start, end - start, QString(text).replace(u'\n', QStringLiteral("\r\n")));
+        m_text.replace(start, end - start, replacedAll(text, u"\n", u"\r\n"));
     }
     const QString &content() const { return m_text; }
 

@@ -824,11 +824,14 @@ long oneUnitPrefix(const unsigned char *s, long length, long *units) {
 // the plain run at the start is counted here over the bytes, which for a
 // caret at the end of a 10 MB line is a tenth of the time.
 long Editor::codeUnitsBetween(long start, long end) const {
+    // Within the text, as the component counts: in the middle of an edit the
+    // caret may still stand beyond the end of what is left.
+    end = std::min(end, long(SendScintilla(SCI_GETLENGTH)));
     if (end <= start) return 0;
     const auto *text = reinterpret_cast<const unsigned char *>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     long units = 0;
-    const long plain = text ? oneUnitPrefix(text, end - start, &units) : 0; // none for a range out of the text
+    const long plain = text ? oneUnitPrefix(text, end - start, &units) : 0;
     if (start + plain < end) units += SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(start + plain), end);
     return units;
 }
@@ -967,7 +970,9 @@ bool Editor::replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)
         const WrapPause pause(*this, std::max(inserted, old.size() - head - tail));
         SendScintilla(SCI_BEGINUNDOACTION);
         SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start + head), static_cast<long>(end - tail));
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(inserted), result.constData() + head);
+        holdingChanges([&] {
+            SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(inserted), result.constData() + head);
+        });
         SendScintilla(SCI_ENDUNDOACTION);
     }
     SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start + result.size()));
@@ -1410,6 +1415,8 @@ void Editor::keyPressEvent(QKeyEvent *e) {
 void Editor::paste() {
     holdingChanges([this] { QsciScintilla::paste(); });
 }
+
+void Editor::editHoldingChanges(const std::function<void()> &edit) { holdingChanges(edit); }
 
 void Editor::handleKey(QKeyEvent *e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;

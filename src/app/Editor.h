@@ -152,6 +152,10 @@ public:
     void setCaretColumn(int column);
     void setCaret(int line, int column);
     void showCaret(); // scrolls it into view, once a new slow line is striped
+    // Runs a large edit with its change notices held until it is done, as
+    // for a typing key: the component's own notices convert and count the
+    // changed text for assistive technology even when none is active.
+    void editHoldingChanges(const std::function<void()> &edit);
 
     int lineHeight() const;
     QString wordAt(int line, int column) const;

@@ -78,7 +78,9 @@ void EditorSearchTarget::replaceLines(int first, int last, const QString &lines)
         m_editor.SendScintilla(QsciScintilla::SCI_RELEASELINECHARACTERINDEX,
                                QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
         m_editor.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, u(start), end);
-        m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+        m_editor.editHoldingChanges([&] {
+            m_editor.SendScintilla(QsciScintilla::SCI_REPLACETARGET, u(long(utf8.size())), utf8.constData());
+        });
         m_editor.SendScintilla(QsciScintilla::SCI_ALLOCATELINECHARACTERINDEX,
                                QsciScintilla::SC_LINECHARACTERINDEX_UTF16);
     });

@@ -127,6 +127,7 @@ private slots:
         QList<long> boundaries{0};
         for (long p = 0; p < long(bytes.size());)
             boundaries << (p = e.SendScintilla(QsciScintilla::SCI_POSITIONAFTER, static_cast<unsigned long>(p)));
+        boundaries << long(bytes.size()) + 5; // as a caret left beyond the end by an edit
         for (const long start : boundaries)
             for (const long end : boundaries)
                 if (start <= end)

@@ -47,6 +47,30 @@ private slots:
         QCOMPARE(e.SendScintilla(QsciScintilla::SCI_MARKERGET, 2UL) & 2L, 2L);
     }
 
+    // The listeners of the editor's change notices (spelling, line breaks,
+    // long lines) hear of the rewrite as of any edit: the old lines taken
+    // out, the new ones put in.
+    void listenersHearTheRewrite() {
+        Editor e;
+        e.loadFileBytes(QByteArray("x a1\ny a2\nz\n"), false);
+        QStringList heard;
+        connect(&e, &QsciScintillaBase::SCN_MODIFIED, &e,
+                [&heard](int position, int type, const char *text, int length, int linesAdded, int, int, int, int,
+                         int) {
+                    if (type & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT))
+                        heard << QStringLiteral("%1 %2 %3 %4")
+                                     .arg(type & QsciScintilla::SC_MOD_INSERTTEXT ? "in" : "out")
+                                     .arg(position)
+                                     .arg(QString::fromUtf8(text, length))
+                                     .arg(linesAdded);
+                });
+        EditorSearchTarget target(e);
+        QCOMPARE(Search::searchReplace(target, QStringLiteral("a"), QStringLiteral("bb"),
+                                       SearchOption::Replace | SearchOption::ReplaceAll | SearchOption::EntireScope),
+                 2);
+        QCOMPARE(heard, (QStringList{"out 0 x a1\ny a2 -1", "in 0 x bb1\ny bb2 1"}));
+    }
+
     // A template replace-all rewrites the span from its first to its last
     // match in one edit: the breaks and bookmarks inside it stay, also
     // through undo, and a bookmark can still be found.

@@ -18,10 +18,7 @@ Rule documentWith(Tmainfrm &main, EditorCondition condition) {
 }
 
 Rule withSelection(Tmainfrm &main) {
-    // The same answer as a non-zero selection length, without copying a
-    // column selection.
-    return documentWith(main,
-                        [](const Editor &e) { return e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0; });
+    return documentWith(main, [](const Editor &e) { return e.hasSelection(); });
 }
 
 Rule modified(Tmainfrm &main) {

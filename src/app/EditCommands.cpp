@@ -23,9 +23,6 @@ std::function<void()> onEditor(Tmainfrm &main, EditorAction action) {
     };
 }
 
-// Asked before every wait for events: the emptiness, not the length, which
-// counts the characters of the selected lines.
-bool hasSelection(const Editor &e) { return !e.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY); }
 bool hasText(const Editor &e) { return !e.isEmptyText(); }
 
 void chooseFont(Tmainfrm &main, bool gutter) {
@@ -81,9 +78,9 @@ void registerClipboardAndUndo(Tmainfrm &main) {
          {},
          nullptr},
         {"actCopy", "&Copy", "Copy to clipboard", QKeySequence(Qt::CTRL | Qt::Key_C), [](Editor &e) { e.copy(); },
-         hasSelection, "actCopy"},
+         &Editor::hasSelection, "actCopy"},
         {"actCut", "Cu&t", "Cut to clipboard", QKeySequence(Qt::CTRL | Qt::Key_X), [](Editor &e) { e.cut(); },
-         hasSelection, "actCut"},
+         &Editor::hasSelection, "actCut"},
         {"actPaste", "&Paste", "Paste from clipboard", QKeySequence(Qt::CTRL | Qt::Key_V), [](Editor &e) { e.paste(); },
          [clipboard](const Editor &e) { return clipboard->hasText() && !e.isReadOnly(); }, "actPaste"},
         {"actSelAll", "Select &All", "Select all", QKeySequence(Qt::CTRL | Qt::Key_A), [](Editor &e) { e.selectAll(); },
@@ -94,7 +91,8 @@ void registerClipboardAndUndo(Tmainfrm &main) {
              e.copy();
          },
          hasText, nullptr},
-        {"actDel", "&Delete", "Delete the selection", {}, [](Editor &e) { e.clearSelection(); }, hasSelection, nullptr},
+        {"actDel", "&Delete", "Delete the selection", {}, [](Editor &e) { e.clearSelection(); },
+         &Editor::hasSelection, nullptr},
         {"actDelAll", "Delete All", "Clear all", QKeySequence(Qt::CTRL | Qt::Key_Delete),
          [](Editor &e) { e.clearAll(); }, hasText, "actDelAll"},
     };

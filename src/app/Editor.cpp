@@ -982,8 +982,10 @@ bool Editor::replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)
 qint64 Editor::selectionStartOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONSTART)); }
 qint64 Editor::selectionEndOffset() const { return offsetOfPosition(SendScintilla(SCI_GETSELECTIONEND)); }
 
+bool Editor::hasSelection() const { return !SendScintilla(SCI_GETSELECTIONEMPTY); }
+
 qint64 Editor::selectionLength() const {
-    if (SendScintilla(SCI_GETSELECTIONEMPTY)) return 0;
+    if (!hasSelection()) return 0;
     if (selMode() == SelMode::Column) return selectedTextCrLf().size();
     return selectionEndOffset() - selectionStartOffset();
 }

@@ -133,6 +133,9 @@ public:
     // read-only editor.
     bool replaceSelectionUtf8(const std::function<QByteArray(QByteArrayView)> &convert);
     qint64 selectionLength() const;
+    // Whether anything is selected: asked before every wait for events, so
+    // it does not count the selection's characters as its length does.
+    bool hasSelection() const;
     qint64 selectionStartOffset() const;
     qint64 selectionEndOffset() const;
     void setSelectionOffsets(qint64 start, qint64 end);

@@ -156,9 +156,7 @@ qsizetype EditorTemplateDocument::caretOffset() const {
     return m_editor.offsetOfPosition(m_editor.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
 }
 
-bool EditorTemplateDocument::hasSelection() const {
-    return !m_editor.SendScintilla(QsciScintilla::SCI_GETSELECTIONEMPTY);
-}
+bool EditorTemplateDocument::hasSelection() const { return m_editor.hasSelection(); }
 
 void EditorTemplateDocument::select(qsizetype start, qsizetype end) { m_editor.setSelectionOffsets(start, end); }
 

@@ -294,6 +294,7 @@ void Editor::moveIntoStyledDocument() {
     for (int n = 0; n < 10; ++n) bookmarked[size_t(n)] = bookmark(n, nullptr, nullptr);
     const long mode = SendScintilla(SCI_GETSELECTIONMODE);
     const bool moveExtends = SendScintilla(SCI_GETMOVEEXTENDSSELECTION);
+    const bool slowLinesDue = m_slowLinesDue;
     const long anchor = SendScintilla(SCI_GETANCHOR), caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchorVirtual = SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL);
     const long caretVirtual = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL);
@@ -399,6 +400,9 @@ void Editor::moveIntoStyledDocument() {
     SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL, caretVirtual);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+    // The text is the one it was: the changes made reading and playing its
+    // history do not call for measuring its lines again.
+    m_slowLinesDue = slowLinesDue;
 }
 
 // A new document starts in stream mode with caret moves that do not extend

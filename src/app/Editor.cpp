@@ -22,6 +22,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -664,29 +665,42 @@ void Editor::stripeSlowLines(const std::vector<int> &slow) {
         if (!between || SendScintilla(SCI_GETLENGTH) > kStripedMoveLimit) return;
         moveIntoStyledDocument();
     }
+    for (const int line : slow) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        stripe(start, SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start);
+    }
+}
+
+void Editor::stripe(long start, long length) {
     // Nothing shown changes: no one is told.
     const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask & ~SC_MOD_CHANGESTYLE));
-    QByteArray styles;
-    for (const int line : slow) {
-        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long length = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start;
-        const auto *text = reinterpret_cast<const unsigned char *>(
-            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
-        styles.resize(length);
-        char *out = styles.data();
-        char style = 0;
-        for (long i = 0, pieceStart = 0; i < length; ++i) {
-            if (i - pieceStart >= kStripeLength && pieceMayStartAt(text[i])) {
-                style = char(1 - style);
-                pieceStart = i;
-            }
-            out[i] = style;
+    const auto *text = reinterpret_cast<const unsigned char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), length));
+    QByteArray styles(length, Qt::Uninitialized);
+    char *out = styles.data();
+    char style = 0;
+    for (long i = 0, pieceStart = 0; i < length; ++i) {
+        if (i - pieceStart >= kStripeLength && pieceMayStartAt(text[i])) {
+            style = char(1 - style);
+            pieceStart = i;
         }
-        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
-        SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
+        out[i] = style;
     }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0L);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles.constData());
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+}
+
+// Whether the bytes hold a run without a line break longer than a slow line
+// can be short: a line's bytes are at least its characters.
+bool Editor::holdsSlowLineBytes(const char *bytes, long length) {
+    for (const char *p = bytes, *end = bytes + length; end - p > kSlowLineLength;) {
+        const auto *lineBreak = static_cast<const char *>(std::memchr(p, '\n', size_t(kSlowLineLength + 1)));
+        if (!lineBreak) return true;
+        p = lineBreak + 1;
+    }
+    return false;
 }
 
 // Sizing the width cache empties it: only a change of state sets it.
@@ -703,6 +717,16 @@ void Editor::setHasSlowLine(bool slow) {
 // replace builds it once afterwards), and asking it then is an error.
 void Editor::followSlowLines(int position, int type, int length, int linesAdded) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
+    // The component may lay the new text out before this change is done:
+    // an undo or a redo scrolls to its caret. The inserted part of a long
+    // line is striped at once; the whole line is measured and striped
+    // afterwards.
+    if ((type & SC_MOD_INSERTTEXT) && length > kSlowLineLength && !lexer() && hasStyleBytes()
+        && position + length <= SendScintilla(SCI_GETLENGTH)) {
+        const auto *text = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), long(length)));
+        if (holdsSlowLineBytes(text, length)) stripe(position, length);
+    }
     const bool largeDeletion = m_hasSlowLine && (type & SC_MOD_DELETETEXT) && length >= kSlowLineLength / 16;
     // A line's bytes are at least its characters: only a long enough one is measured.
     const auto joinedIntoLongLine = [&] {

@@ -331,6 +331,8 @@ private:
     // Slow lines without a highlighter are styled in short stripes that look
     // alike; a text without style bytes takes them first, up to a size.
     void stripeSlowLines(const std::vector<int> &slow);
+    void stripe(long start, long length);
+    static bool holdsSlowLineBytes(const char *bytes, long length);
     static constexpr long kStripeLength = 2;
     static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);

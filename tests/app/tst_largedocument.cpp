@@ -287,8 +287,9 @@ private slots:
     }
 
     // A very long line made by an edit is striped before anything lays it
-    // out: a paint that comes first stripes it, and the scroll to the caret
-    // waits for the stripes. Laid out unstriped, 10 MB took seconds.
+    // out: a text with style bytes takes the stripes as the line comes in;
+    // without them a paint that comes first stripes it, and the scroll to
+    // the caret waits for the stripes. Laid out unstriped, 10 MB took seconds.
     void slowLineOfAnEditStripedBeforeItsLayout_data() {
         QTest::addColumn<bool>("styleBytes");
         QTest::newRow("document with style bytes") << true;
@@ -315,12 +316,40 @@ private slots:
                    || e.SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE) > 0;
         };
         e.replaceSelection(QString((1 << 20) + 10, QLatin1Char('b')));
-        QVERIFY(!striped());
+        QCOMPARE(striped(), styleBytes);
         QVERIFY(!scrolled()); // the scroll to the caret waits
         e.viewport()->repaint(); // before the timer of the change
         QVERIFY(striped());
         QTRY_VERIFY(scrolled()); // then the caret is shown
         QVERIFY(e.hasSlowLine());
+    }
+
+    // An undo or a redo scrolls to its caret inside the component, which
+    // lays the line out then: a long line it brings back is striped as it
+    // comes in (Delete All and Undo on a 4 MB line took three seconds).
+    void slowLineBroughtBackByUndoIsStriped() {
+        Editor e;
+        e.resize(500, 300);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        const QByteArray line = QByteArray("x = 1; ").repeated((1 << 20) / 7 + 10);
+        e.replaceSelection(QString::fromLatin1(line));
+        QTRY_VERIFY(e.hasSlowLine());
+        const auto striped = [&e] {
+            QSet<long> styles;
+            for (unsigned long pos = 1000; pos < 1060; ++pos)
+                styles << e.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos);
+            return styles.size() == 2;
+        };
+        QVERIFY(striped());
+        e.SendScintilla(QsciScintilla::SCI_CLEARALL);
+        e.undo();
+        QVERIFY(striped());
+        e.redo();
+        e.redo();
+        e.undo();
+        QVERIFY(striped());
+        QCOMPARE(e.textWithLf().toLatin1(), line);
     }
 
     // Edits that make or remove a very long line start or stop the blinking

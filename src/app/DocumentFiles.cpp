@@ -65,19 +65,27 @@ void DocumentFiles::readBytes(const QString &path, FileBytes &bytes) {
 // panels, tab, history, word wrap. A large document stays unwrapped (see
 // Editor::kWrapOnLoadLimit) and the status bar says so; the Options dialog
 // switches wrap on for it. A line too long to edit briskly is told as well
-// (Editor::kSlowLineLength).
+// (Editor::kSlowLineLength), and its file opens without a highlighter: one
+// cuts such a line into its words, numbers and signs, which the component
+// measures one by one (a 10 MB line of script took 4 to 5 s to show and 2 s
+// a keystroke). The Highlighter menu gives it one all the same.
 void DocumentFiles::showLoaded(TEditFrm *doc, const QString &path) {
     const QFileInfo info(path);
-    const QString suffix = info.suffix();
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const qint64 length = doc->Edit->textLength();
     const bool wrap = length <= Editor::kWrapOnLoadLimit;
     const bool slowLine = doc->Edit->hasSlowLine();
-    m_main.applyExtensionHighlighter(doc, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    const bool highlightingOff =
+        slowLine && !extension.isEmpty() && m_main.highlighters()->highlighterForExtension(extension);
+    m_main.applyExtensionHighlighter(doc, slowLine ? QString() : extension);
+    const QString name = info.fileName();
     m_main.setStatusPanel(
-        2, slowLine ? QObject::tr("%1 (large file: word wrap off; a very long line: slow to edit)").arg(info.fileName())
-           : wrap   ? info.fileName()
-                    : QObject::tr("%1 (large file: word wrap off)").arg(info.fileName()));
-    m_main.docs()->renameDocument(doc, info.fileName());
+        2, highlightingOff
+               ? QObject::tr("%1 (large file: word wrap off; a very long line: highlighting off, slow to edit)").arg(name)
+           : slowLine ? QObject::tr("%1 (large file: word wrap off; a very long line: slow to edit)").arg(name)
+           : wrap     ? name
+                      : QObject::tr("%1 (large file: word wrap off)").arg(name));
+    m_main.docs()->renameDocument(doc, name);
     m_history.AddToHistory(path); // rebuilds the History menu as well
     if (wrap) doc->Edit->setWordWrap(true);
 }

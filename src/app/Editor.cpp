@@ -1442,8 +1442,35 @@ void Editor::keyPressEvent(QKeyEvent *e) {
         handleKey(e);
 }
 
+// The component's own paste scrolls to the caret at once, laying a very
+// long line out before it is striped (a 10 MB line took 6 to 10 s). A
+// clipboard text holding one goes in as a replacement of the selection,
+// which waits with the scroll; a column or a caret in virtual space keeps
+// the component's paste, which knows their shapes.
 void Editor::paste() {
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    const bool plainShape = data && data->hasText() && !data->hasFormat(QStringLiteral("MSDEVColumnSelect"))
+                            && !data->hasFormat(QStringLiteral("text/x-qscintilla-rectangular"))
+                            && SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE)
+                            && SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) == 0 && !isReadOnly();
+    if (plainShape) {
+        const QString text = data->text();
+        if (holdsSlowLine(text)) {
+            replaceSelection(text);
+            return;
+        }
+    }
     holdingChanges([this] { QsciScintilla::paste(); });
+}
+
+// Whether the text holds a line of more than kSlowLineLength characters.
+bool Editor::holdsSlowLine(const QString &text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c == u'\n' || c == u'\r' ? 0 : run + 1;
+        if (run > kSlowLineLength) return true;
+    }
+    return false;
 }
 
 void Editor::editHoldingChanges(const std::function<void()> &edit) { holdingChanges(edit); }

@@ -333,6 +333,7 @@ private:
     void stripeSlowLines(const std::vector<int> &slow);
     void stripe(long start, long length);
     static bool holdsSlowLineBytes(const char *bytes, long length);
+    static bool holdsSlowLine(const QString &text);
     static constexpr long kStripeLength = 2;
     static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);

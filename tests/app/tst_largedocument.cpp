@@ -9,6 +9,8 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QSet>
 #include <QTemporaryDir>
@@ -172,16 +174,29 @@ private slots:
     // A line the editor cannot show and edit briskly is told in the status
     // bar; the same characters in short lines are not.
     void veryLongLineIsTold_data() {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("oneLine");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("one line") << true << "line.txt (large file: word wrap off; a very long line: slow to edit)";
-        QTest::newRow("short lines") << false << "line.txt (large file: word wrap off)";
+        QTest::addColumn<QString>("language");
+        QTest::newRow("one line") << "line.txt" << true
+                                  << "line.txt (large file: word wrap off; a very long line: slow to edit)"
+                                  << "No highlight";
+        QTest::newRow("short lines") << "line.txt" << false << "line.txt (large file: word wrap off)"
+                                     << "No highlight";
+        QTest::newRow("script in one line")
+            << "line.js" << true
+            << "line.js (large file: word wrap off; a very long line: highlighting off, slow to edit)"
+            << "No highlight";
+        QTest::newRow("script in short lines") << "line.js" << false << "line.js (large file: word wrap off)"
+                                               << "JavaScript";
     }
     void veryLongLineIsTold() {
+        QFETCH(QString, name);
         QFETCH(bool, oneLine);
         QFETCH(QString, panel);
+        QFETCH(QString, language);
         QTemporaryDir data;
-        const QString file = data.filePath("line.txt");
+        const QString file = data.filePath(name);
         QByteArray bytes((1 << 20) + 100, 'a');
         if (!oneLine)
             for (qsizetype i = 80; i < bytes.size(); i += 81) bytes[i] = '\n';
@@ -189,6 +204,7 @@ private slots:
         MainWindowFixture f({file});
         f.show();
         QCOMPARE(f.main().statusPanel(2), panel);
+        QCOMPARE(f.main().statusPanel(1), language);
         // Each blink lays such a line out again: the caret stands still.
         QCOMPARE(f.main().activeDocument()->Edit->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) == 0, oneLine);
     }
@@ -292,11 +308,15 @@ private slots:
     // the caret waits for the stripes. Laid out unstriped, 10 MB took seconds.
     void slowLineOfAnEditStripedBeforeItsLayout_data() {
         QTest::addColumn<bool>("styleBytes");
-        QTest::newRow("document with style bytes") << true;
-        QTest::newRow("document without them") << false;
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("document with style bytes") << true << false;
+        QTest::newRow("document without them") << false << false;
+        QTest::newRow("pasted, with style bytes") << true << true;
+        QTest::newRow("pasted, without them") << false << true;
     }
     void slowLineOfAnEditStripedBeforeItsLayout() {
         QFETCH(bool, styleBytes);
+        QFETCH(bool, pasted);
         Editor e;
         e.resize(500, 300);
         e.show();
@@ -315,7 +335,15 @@ private slots:
             return e.SendScintilla(QsciScintilla::SCI_GETXOFFSET) > 0
                    || e.SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE) > 0;
         };
-        e.replaceSelection(QString((1 << 20) + 10, QLatin1Char('b')));
+        const QString line((1 << 20) + 10, QLatin1Char('b'));
+        const qint64 before = e.textLength();
+        if (pasted) {
+            QApplication::clipboard()->setText(line);
+            e.paste();
+        } else {
+            e.replaceSelection(line);
+        }
+        QCOMPARE(e.textLength(), before + line.size());
         QCOMPARE(striped(), styleBytes);
         QVERIFY(!scrolled()); // the scroll to the caret waits
         e.viewport()->repaint(); // before the timer of the change

@@ -2,6 +2,7 @@
 #include "DocumentIndicators.h"
 
 #include "DocTabs.h"
+#include "Editor.h"
 #include "TEditFrm.h"
 #include "Tmainfrm.h"
 
@@ -36,6 +37,10 @@ void DocumentIndicators::addDocument(TEditFrm *doc) {
     if (doc->caption().isEmpty()) doc->setUntitledNumber(freeUntitledNumber(m_main.documents(), doc));
     connect(doc, &TEditFrm::stateChanged, this, [this](TEditFrm *d) {
         if (d == m_shown) showDocument(d);
+    });
+    connect(doc->Edit, &Editor::slowLineUnwrapped, this, [this, doc] {
+        if (doc == m_shown)
+            m_main.setStatusPanel(2, tr("%1 (a very long line: word wrap off)").arg(doc->displayName()));
     });
     connect(doc, &TEditFrm::closing, this, &DocumentIndicators::queueRefresh);
     connect(doc, &QObject::destroyed, this, &DocumentIndicators::queueRefresh);

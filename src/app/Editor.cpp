@@ -162,7 +162,9 @@ Editor::WrapPause::WrapPause(Editor &editor, qsizetype textSize)
 }
 
 Editor::WrapPause::~WrapPause() {
-    if (m_mode >= 0) m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(m_mode));
+    // A slow line made by the change may have switched wrap off meanwhile.
+    if (m_mode >= 0 && m_editor.m_settings.wordWrap)
+        m_editor.SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(m_mode));
 }
 
 // A whole new text: no undo steps, no change notifications per insert
@@ -704,11 +706,22 @@ bool Editor::holdsSlowLineBytes(const char *bytes, long length) {
 }
 
 // Sizing the width cache empties it: only a change of state sets it.
+// Wrapping a slow line lays it out again at every change (a keystroke in a
+// wrapped 10 MB line took 2.5 s, unwrapped 0.7): a large file opens
+// unwrapped, and an edit that makes such a line switches wrap off until the
+// line is gone, unless the user switched it meanwhile.
 void Editor::setHasSlowLine(bool slow) {
     if (slow == m_hasSlowLine) return;
     m_hasSlowLine = slow;
     SendScintilla(SCI_SETCARETPERIOD, static_cast<unsigned long>(slow ? 0 : m_caretPeriod));
     SendScintilla(SCI_SETPOSITIONCACHE, slow ? kSlowLineWidthCache : m_widthCache);
+    if (slow && m_settings.wordWrap) {
+        setWordWrap(false);
+        m_unwrappedForSlowLine = true;
+        emit slowLineUnwrapped();
+    } else if (!slow && m_unwrappedForSlowLine) {
+        setWordWrap(true);
+    }
 }
 
 // A slow line comes with a large insert or with lines joined into one, and
@@ -718,14 +731,17 @@ void Editor::setHasSlowLine(bool slow) {
 void Editor::followSlowLines(int position, int type, int length, int linesAdded) {
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
     // The component may lay the new text out before this change is done:
-    // an undo or a redo scrolls to its caret. The inserted part of a long
-    // line is striped at once; the whole line is measured and striped
-    // afterwards.
-    if ((type & SC_MOD_INSERTTEXT) && length > kSlowLineLength && !lexer() && hasStyleBytes()
-        && position + length <= SendScintilla(SCI_GETLENGTH)) {
+    // an undo or a redo scrolls to its caret. A long line coming in counts
+    // as slow at once (unwrapped, with the large width cache), and its
+    // inserted part is striped; the whole text is measured and the line
+    // striped afterwards.
+    if ((type & SC_MOD_INSERTTEXT) && length > kSlowLineLength && position + length <= SendScintilla(SCI_GETLENGTH)) {
         const auto *text = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), long(length)));
-        if (holdsSlowLineBytes(text, length)) stripe(position, length);
+        if (holdsSlowLineBytes(text, length)) {
+            setHasSlowLine(true);
+            if (!lexer() && hasStyleBytes()) stripe(position, length);
+        }
     }
     const bool largeDeletion = m_hasSlowLine && (type & SC_MOD_DELETETEXT) && length >= kSlowLineLength / 16;
     // A line's bytes are at least its characters: only a long enough one is measured.
@@ -1141,6 +1157,7 @@ void Editor::foldEverything(bool collapse) {
 }
 
 void Editor::applySettings(const Settings &s) {
+    if (s.wordWrap != m_settings.wordWrap) m_unwrappedForSlowLine = false; // the user's own choice
     m_settings = s;
     setReadOnly(s.readOnly);
     setWrapMode(s.wordWrap ? WrapWord : WrapNone);
@@ -1165,6 +1182,7 @@ Editor::Settings Editor::currentSettings() const {
 }
 
 void Editor::setWordWrap(bool on) {
+    m_unwrappedForSlowLine = false;
     m_settings.wordWrap = on;
     setWrapMode(on ? WrapWord : WrapNone);
 }

@@ -271,6 +271,9 @@ public:
 
 signals:
     void mousePressedOrReleased();
+    // An edit made a line too long to wrap briskly: word wrap went off
+    // until no such line is left.
+    void slowLineUnwrapped();
 
 protected:
     bool event(QEvent *e) override;
@@ -292,6 +295,7 @@ private:
     bool m_stickyModified = false;
     bool m_foldingOn = false;
     bool m_hasSlowLine = false;
+    bool m_unwrappedForSlowLine = false; // word wrap switched off for a slow line, not by the user
     bool m_slowLinesDue = false; // the lines are measured once the change is done
     bool m_caretDue = false;     // and the caret scrolled into view then (showCaret)
     int m_caretPeriod = 0;       // the component's blink period, restored when no line is slow

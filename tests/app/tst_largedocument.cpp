@@ -352,6 +352,37 @@ private slots:
         QVERIFY(e.hasSlowLine());
     }
 
+    // Wrapping a very long line lays it out again at every change: a
+    // wrapped text that an edit gives one goes unwrapped while the line
+    // lasts, already during an undo or a redo, and the status bar says so.
+    // A switch of the user's meanwhile stands.
+    void slowLineMadeByAnEditUnwraps() {
+        MainWindowFixture f;
+        f.show();
+        Editor &e = *f.edit();
+        e.setWordWrap(true);
+        const auto wrapped = [&e] {
+            return e.SendScintilla(QsciScintilla::SCI_GETWRAPMODE) != QsciScintilla::SC_WRAP_NONE;
+        };
+        QApplication::clipboard()->setText(QString((1 << 20) + 10, QLatin1Char('b')));
+        QVERIFY(f.run("actPaste"));
+        QTRY_VERIFY(e.hasSlowLine());
+        QVERIFY(!wrapped());
+        QVERIFY(!e.currentSettings().wordWrap);
+        QVERIFY(f.main().statusPanel(2).endsWith("(a very long line: word wrap off)"));
+        QVERIFY(f.run("actUndo"));
+        QTRY_VERIFY(!e.hasSlowLine());
+        QVERIFY(wrapped());
+        QVERIFY(e.currentSettings().wordWrap);
+        QVERIFY(f.run("actRedo"));
+        QVERIFY(!wrapped()); // before the redo's own scroll to the caret
+        QVERIFY(f.run("actWordWrap")); // the user's: on
+        QVERIFY(f.run("actWordWrap")); // and off
+        QVERIFY(f.run("actUndo"));
+        QTRY_VERIFY(!e.hasSlowLine());
+        QVERIFY(!wrapped());
+    }
+
     // An undo or a redo scrolls to its caret inside the component, which
     // lays the line out then: a long line it brings back is striped as it
     // comes in (Delete All and Undo on a 4 MB line took three seconds).

@@ -111,6 +111,10 @@ Editor::Editor(QWidget *parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     setBackspaceUnindents(true);
     setCaretLineVisible(true);
+    // No annotations are used. Shown, the component lays every changed line
+    // out again for their height whenever the text wraps: an undo that
+    // brought back a wrapped 10 MB line took 13 s, 2.4 s without.
+    SendScintilla(SCI_ANNOTATIONSETVISIBLE, ANNOTATION_HIDDEN);
     m_caretPeriod = int(SendScintilla(SCI_GETCARETPERIOD));
     m_widthCache = static_cast<unsigned long>(SendScintilla(SCI_GETPOSITIONCACHE));
     setMarginType(kBookmarkMargin, SymbolMargin);

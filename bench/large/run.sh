@@ -85,8 +85,9 @@ row "50 MB: its undo" "$(field undo_ms "$o")" "$(field undo_ms "$f")" "<= 2"
 
 # The bare window does not finish a 10 MB line in good time: only the
 # absolute goals are compared. line.js opens without its highlighter, as any
-# file with a line of over a million characters does (the status bar says so). A run cut short by the timeout still gives the
-# fields it printed; a missing one shows as its limit's ratio of nothing.
+# file with a line of over a million characters does (the status bar says
+# so). A run cut short by the timeout still gives the fields it printed; a
+# missing one shows as its limit's ratio of nothing.
 for name in line.js line.txt code.txt base64.txt; do
   o=$(timeout 300 "$ours_bin" open "$work/$name" 2>/dev/null) || true
   echo "10 MB line $name ours: $o"

@@ -22,7 +22,6 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercustom.h>
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -647,6 +646,18 @@ namespace {
 // between a letter and a mark that goes on it.
 bool pieceMayStartAt(unsigned char byte) { return byte < 0x80 || byte == 0xD0 || byte == 0xD1; }
 
+// Whether the text holds a run of more than Editor::kSlowLineLength units
+// without a line break. Over UTF-16 that is a slow line; over UTF-8 bytes it
+// may be one, since a line's bytes are at least its characters.
+template <typename Unit> bool holdsSlowLine(const Unit *text, qsizetype length) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        run = text[i] == Unit('\n') || text[i] == Unit('\r') ? 0 : run + 1;
+        if (run > Editor::kSlowLineLength) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The component measures a line in pieces that end where the style changes,
@@ -698,17 +709,6 @@ void Editor::stripe(long start, long length) {
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
 }
 
-// Whether the bytes hold a run without a line break longer than a slow line
-// can be short: a line's bytes are at least its characters.
-bool Editor::holdsSlowLineBytes(const char *bytes, long length) {
-    for (const char *p = bytes, *end = bytes + length; end - p > kSlowLineLength;) {
-        const auto *lineBreak = static_cast<const char *>(std::memchr(p, '\n', size_t(kSlowLineLength + 1)));
-        if (!lineBreak) return true;
-        p = lineBreak + 1;
-    }
-    return false;
-}
-
 // Sizing the width cache empties it: only a change of state sets it.
 // Wrapping a slow line lays it out again at every change (a keystroke in a
 // wrapped 10 MB line took 2.5 s, unwrapped 0.7): a large file opens
@@ -742,7 +742,7 @@ void Editor::followSlowLines(int position, int type, int length, int linesAdded)
     if ((type & SC_MOD_INSERTTEXT) && length > kSlowLineLength && position + length <= SendScintilla(SCI_GETLENGTH)) {
         const auto *text = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), long(length)));
-        if (holdsSlowLineBytes(text, length)) {
+        if (holdsSlowLine(text, length)) {
             setHasSlowLine(true);
             if (!lexer() && hasStyleBytes()) stripe(position, length);
         }
@@ -1477,22 +1477,12 @@ void Editor::paste() {
                             && SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) == 0 && !isReadOnly();
     if (plainShape) {
         const QString text = data->text();
-        if (holdsSlowLine(text)) {
+        if (holdsSlowLine(text.constData(), text.size())) {
             replaceSelection(text);
             return;
         }
     }
     holdingChanges([this] { QsciScintilla::paste(); });
-}
-
-// Whether the text holds a line of more than kSlowLineLength characters.
-bool Editor::holdsSlowLine(const QString &text) {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c == u'\n' || c == u'\r' ? 0 : run + 1;
-        if (run > kSlowLineLength) return true;
-    }
-    return false;
 }
 
 void Editor::editHoldingChanges(const std::function<void()> &edit) { holdingChanges(edit); }

@@ -336,8 +336,6 @@ private:
     // alike; a text without style bytes takes them first, up to a size.
     void stripeSlowLines(const std::vector<int> &slow);
     void stripe(long start, long length);
-    static bool holdsSlowLineBytes(const char *bytes, long length);
-    static bool holdsSlowLine(const QString &text);
     static constexpr long kStripeLength = 2;
     static constexpr long kStripedMoveLimit = 32 << 20;
     void setHasSlowLine(bool slow);
